@@ -1,0 +1,86 @@
+#pragma once
+// The five-in-a-row board: its cells, its rules, its picture and its mouse.
+
+#include "platform/ByteMatrix.h"
+#include "platform/Controls.h"
+
+#include <cstdint>
+
+// The side that made the last successful move. A side's stones hold its ordinal plus one.
+enum TLastPlayer : std::uint8_t { LpP1 = 0, LpP2 = 1 };
+
+using TGameEvent = TEvent<void(TObject *S, TLastPlayer P)>;
+
+class TFiveGame : public TGraphicControl {
+public:
+    explicit TFiveGame(QWidget *AOwner = nullptr);
+    ~TFiveGame() override;
+
+    // Put a stone on an empty cell inside the grid; True if it was placed. They only place:
+    // no five-in-a-row test, no change of turn, no event, no repaint.
+    bool AddP1Chessman(std::int32_t X, std::int32_t Y);
+    bool AddP2Chessman(std::int32_t X, std::int32_t Y);
+    // Empties every cell; the turn stays as it is.
+    void ReStart();
+
+    // What cell (X, Y) holds: 0 empty, 1 or 2 a side's stone; 0 outside the grid.
+    std::uint8_t Cell(std::int32_t X, std::int32_t Y) const;
+
+    std::int32_t Rows() const { return FRows; }
+    void SetRows(std::int32_t Value);
+    std::int32_t Columns() const { return FColumns; }
+    void SetColumns(std::int32_t Value);
+    std::int32_t CellWidth() const { return FCellWidth; }
+    void SetCellWidth(std::int32_t Value);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    TColor LineColor() const { return FLineColor; }
+    void SetLineColor(TColor Value);
+    TColor PlayerOneColor() const { return FPlayerOneColor; }
+    void SetPlayerOneColor(TColor Value);
+    TColor PlayerTwoColor() const { return FPlayerTwoColor; }
+    void SetPlayerTwoColor(TColor Value);
+    std::int32_t HDistance() const { return FHDistance; }
+    void SetHDistance(std::int32_t Value);
+    std::int32_t VDistance() const { return FVDistance; }
+    void SetVDistance(std::int32_t Value);
+    const TGameEvent &WinEvent() const { return FWinEvent; }
+    void SetWinEvent(TGameEvent Value) { FWinEvent = std::move(Value); }
+    TLastPlayer LastPlayer() const { return FLastPlayer; }
+    void SetLastPlayer(TLastPlayer Value) { FLastPlayer = Value; }
+    const TGameEvent &ErrorEvent() const { return FErrorEvent; }
+    void SetErrorEvent(TGameEvent Value) { FErrorEvent = std::move(Value); }
+    const TGameEvent &SuccessEvent() const { return FSuccessEvent; }
+    void SetSuccessEvent(TGameEvent Value) { FSuccessEvent = std::move(Value); }
+
+protected:
+    void Paint() override;
+
+private:
+    bool AddChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);
+    bool CheckFive(std::int32_t X, std::int32_t Y, std::int32_t Value);
+    void MakeMove(std::int32_t X, std::int32_t Y);
+    void BoardMouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void DrawGrid();
+    void DrawChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);
+
+    // A cell is there when both the sizes and the allocated cells reach it; the two differ
+    // only after a resize failed.
+    bool Exists(std::int64_t X, std::int64_t Y) const;
+    template <class T> void Assign(T &field, T value);
+
+    TByteMatrix FData;
+    std::int32_t FRows;
+    std::int32_t FColumns;
+    std::int32_t FCellWidth;
+    bool FAutoSize;
+    TColor FLineColor;
+    TColor FPlayerOneColor;
+    TColor FPlayerTwoColor;
+    std::int32_t FHDistance;
+    std::int32_t FVDistance;
+    TLastPlayer FLastPlayer;
+    TGameEvent FWinEvent;
+    TGameEvent FErrorEvent;
+    TGameEvent FSuccessEvent;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The application-wide services: its title and its standard error box.
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+// The title derived from a program file name: the name without its folder, cut before its
+// first full stop, its first character kept and the rest in lower case.
+QString TitleFromFileName(const QString &fileName);
+
+// The title of the running program, by the rule above.
+QString ApplicationTitle();
+
+// The text the error box shows for an error: its message with a full stop at the end.
+QString ErrorBoxText(const std::exception &error);
+
+// Shows the error box: the text above, the title as caption, an error icon and OK.
+void ShowException(const std::exception &error);
+
+// The same box, shown once control is back in the event loop: for errors raised while
+// painting, where a nested event loop must not start.
+void ShowExceptionLater(const std::exception &error);
+
+// Runs an event handler at the edge between Qt and our code: an error it raises never
+// unwinds through Qt, it is shown in the error box and the program goes on.
+template <class Handler> void Guarded(Handler &&handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
+}

@@ -1,0 +1,88 @@
+#include "Controls.h"
+
+#include "Application.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int ToWidgetLength(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX));
+}
+
+TShiftState ShiftOf(const QMouseEvent &event) {
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    const Qt::MouseButtons buttons = event.buttons();
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    if (event.type() == QEvent::MouseButtonDblClick)
+        shift |= ssDouble;
+    return shift;
+}
+
+} // namespace
+
+TGraphicControl::TGraphicControl(QWidget *AOwner) : QWidget(AOwner) {}
+
+void TGraphicControl::Invalidate() {
+    update();
+}
+
+void TGraphicControl::SetWidth(std::int64_t value) {
+    resize(ToWidgetLength(value), height());
+}
+
+void TGraphicControl::SetHeight(std::int64_t value) {
+    resize(width(), ToWidgetLength(value));
+}
+
+void TGraphicControl::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    FCanvas.Attach(&painter, event->rect());
+    try {
+        Paint();
+    } catch (const std::exception &error) {
+        ShowExceptionLater(error);
+    }
+    FCanvas.Detach();
+}
+
+void TGraphicControl::mousePressEvent(QMouseEvent *event) {
+    TMouseButton button;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = mbLeft;
+        break;
+    case Qt::RightButton:
+        button = mbRight;
+        break;
+    case Qt::MiddleButton:
+        button = mbMiddle;
+        break;
+    default:
+        return;
+    }
+    if (!OnMouseDown)
+        return;
+    const QPointF at = event->position();
+    const int x = static_cast<int>(std::floor(at.x()));
+    const int y = static_cast<int>(std::floor(at.y()));
+    const TShiftState shift = ShiftOf(*event);
+    Guarded([&] { OnMouseDown(this, button, shift, x, y); });
+}

@@ -1,0 +1,268 @@
+// The platform layer: the canvas's pixel rules, the byte matrix, the error box's text.
+
+#include "platform/Application.h"
+#include "platform/ByteMatrix.h"
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <functional>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr QRgb Background = 0xFF808080;
+
+// Draws on a 40 x 40 grey image through a canvas with its default pen and brush.
+QImage Draw(const std::function<void(TCanvas &)> &draw, QRect clip = QRect(0, 0, 40, 40)) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Background);
+    QPainter painter(&image);
+    TCanvas canvas;
+    canvas.Attach(&painter, clip);
+    draw(canvas);
+    canvas.Detach();
+    return image;
+}
+
+// The pixels of one row or column as a string: '#' pen (black), 'o' brush (white), '.' none.
+QString Row(const QImage &image, int y, int from, int to) {
+    QString s;
+    for (int x = from; x <= to; ++x)
+        s += image.pixel(x, y) == 0xFF000000 ? '#' : image.pixel(x, y) == 0xFFFFFFFF ? 'o' : '.';
+    return s;
+}
+
+QString Column(const QImage &image, int x, int from, int to) {
+    QString s;
+    for (int y = from; y <= to; ++y)
+        s += image.pixel(x, y) == 0xFF000000 ? '#' : image.pixel(x, y) == 0xFFFFFFFF ? 'o' : '.';
+    return s;
+}
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void colours();
+    void rectangleExcludesRightAndBottom();
+    void lineStopsShortOfItsEnd_data();
+    void lineStopsShortOfItsEnd();
+    void slantedLine();
+    void ellipseFillsItsBoundsExactly();
+    void drawingStaysInsideTheClip();
+    void farCoordinatesDoNotOverflow();
+    void matrixResizeKeepsAndDrops();
+    void matrixRefusesNegativeLengths();
+    void matrixSurvivesMemoryFailure();
+    void matrixClearsPartOfItself();
+    void errorBoxText();
+};
+
+void TestPlatform::colours() {
+    QCOMPARE(ToQColor(clRed), QColor(255, 0, 0));
+    QCOMPARE(ToQColor(clYellow), QColor(255, 255, 0));
+    QCOMPARE(ToQColor(0x00123456), QColor(0x56, 0x34, 0x12));
+    QCOMPARE(FromQColor(QColor(0x56, 0x34, 0x12)), TColor{0x00123456});
+    QCOMPARE(FromQColor(ToQColor(clGreen)), clGreen);
+}
+
+void TestPlatform::rectangleExcludesRightAndBottom() {
+    const QImage image = Draw([](TCanvas &c) { c.Rectangle(2, 3, 8, 7); });
+    // Outline with the pen on x = 2 and x = 7, y = 3 and y = 6; filled inside with the brush.
+    QCOMPARE(Row(image, 3, 1, 9), QString(".######.."));
+    QCOMPARE(Row(image, 4, 1, 9), QString(".#oooo#.."));
+    QCOMPARE(Row(image, 6, 1, 9), QString(".######.."));
+    QCOMPARE(Row(image, 7, 1, 9), QString("........."));
+    // Reversed corners draw the same rectangle; an empty one draws nothing.
+    QCOMPARE(Draw([](TCanvas &c) { c.Rectangle(8, 7, 2, 3); }), image);
+    QCOMPARE(Draw([](TCanvas &c) { c.Rectangle(5, 3, 5, 9); }), Draw([](TCanvas &) {}));
+}
+
+void TestPlatform::lineStopsShortOfItsEnd_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("pixels"); // x = 0..9 of row 5, or y = 0..9 of column 5
+    QTest::newRow("rightwards") << QPoint(2, 5) << QPoint(7, 5) << "..#####...";
+    QTest::newRow("leftwards") << QPoint(7, 5) << QPoint(2, 5) << "...#####..";
+    QTest::newRow("downwards") << QPoint(5, 2) << QPoint(5, 7) << "..#####...";
+    QTest::newRow("upwards") << QPoint(5, 7) << QPoint(5, 2) << "...#####..";
+    QTest::newRow("one pixel") << QPoint(5, 5) << QPoint(6, 5) << ".....#....";
+    QTest::newRow("no length") << QPoint(5, 5) << QPoint(5, 5) << "..........";
+}
+
+void TestPlatform::lineStopsShortOfItsEnd() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, pixels);
+    const QImage image = Draw([&](TCanvas &c) {
+        c.MoveTo(from.x(), from.y());
+        c.LineTo(to.x(), to.y());
+        QCOMPARE(c.PenX(), to.x());
+        QCOMPARE(c.PenY(), to.y());
+    });
+    const QString drawn = from.y() == to.y() ? Row(image, 5, 0, 9) : Column(image, 5, 0, 9);
+    QCOMPARE(drawn, pixels);
+}
+
+void TestPlatform::slantedLine() {
+    const QImage image = Draw([](TCanvas &c) {
+        c.MoveTo(0, 0);
+        c.LineTo(6, 3);
+    });
+    QCOMPARE(Row(image, 0, 0, 6), QString("#......"));
+    QCOMPARE(Row(image, 1, 0, 6), QString(".##...."));
+    QCOMPARE(Row(image, 2, 0, 6), QString("...##.."));
+    QCOMPARE(Row(image, 3, 0, 6), QString(".....#."));
+}
+
+void TestPlatform::ellipseFillsItsBoundsExactly() {
+    // The design's stone: Ellipse(21, 21, 49, 49) covers x and y from 21 to 48.
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Background);
+    {
+        QPainter painter(&image);
+        TCanvas canvas;
+        canvas.Attach(&painter, image.rect());
+        canvas.Pen.Color = clRed;
+        canvas.Ellipse(21, 21, 49, 49);
+    }
+    int left = 60, right = -1, top = 60, bottom = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (image.pixel(x, y) != Background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QCOMPARE(QRect(QPoint(left, top), QPoint(right, bottom)),
+             QRect(QPoint(21, 21), QPoint(48, 48)));
+    QCOMPARE(image.pixel(21, 35), qRgb(255, 0, 0));     // outline
+    QCOMPARE(image.pixel(35, 35), qRgb(255, 255, 255)); // fill
+    // Symmetric: the picture mirrors onto itself.
+    QCOMPARE(image.mirrored(true, false).copy(11, 21, 28, 28), image.copy(21, 21, 28, 28));
+}
+
+void TestPlatform::drawingStaysInsideTheClip() {
+    const QImage image = Draw(
+        [](TCanvas &c) {
+            c.Rectangle(0, 0, 40, 40);
+            c.Ellipse(0, 0, 40, 40);
+            c.MoveTo(0, 20);
+            c.LineTo(40, 20);
+        },
+        QRect(10, 10, 5, 5));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (!QRect(10, 10, 5, 5).contains(x, y))
+                QVERIFY2(image.pixel(x, y) == Background,
+                         qPrintable(QString("%1,%2").arg(x).arg(y)));
+}
+
+void TestPlatform::farCoordinatesDoNotOverflow() {
+    constexpr std::int64_t Far = std::int64_t{1} << 61;
+    const QImage image = Draw([](TCanvas &c) {
+        c.Rectangle(-Far, 5, Far, Far); // top edge on row 5, sides far away
+        c.MoveTo(20, -Far);
+        c.LineTo(20, Far); // a vertical line through the picture
+        c.MoveTo(-Far, -Far + 30);
+        c.LineTo(Far, Far + 30); // a diagonal through (0, 30)
+        c.Pen.Color = clRed;
+        c.Brush.Color = clRed;
+        c.Ellipse(30 - Far, 35, 30 + Far, 35 + 2 * Far); // a huge stone whose top is row 35
+    });
+    QCOMPARE(Row(image, 5, 0, 3), QString("####"));
+    QCOMPARE(Row(image, 10, 18, 22), QString("oo#oo"));
+    QCOMPARE(image.pixel(0, 30), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(5, 35), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(5, 34), qRgb(255, 255, 255));
+}
+
+void TestPlatform::matrixResizeKeepsAndDrops() {
+    TByteMatrix m;
+    m.Resize(3, 3);
+    m.Set(0, 0, 1);
+    m.Set(2, 2, 2);
+    m.Set(1, 2, 1);
+    m.Resize(2, 4); // drops column 2, adds row 3
+    QCOMPARE(m.Get(0, 0), 1);
+    QCOMPARE(m.Get(1, 2), 1);
+    QCOMPARE(m.Get(2, 2), 0);
+    QCOMPARE(m.Get(1, 3), 0);
+    m.Resize(3, 3); // the dropped cell does not come back
+    QCOMPARE(m.Get(2, 2), 0);
+    QCOMPARE(m.NonZeroCells().size(), std::size_t{2});
+    QCOMPARE(m.NonZeroCells()[0].Column, 0);
+    QCOMPARE(m.NonZeroCells()[1].Column, 1);
+    // Outside the matrix nothing is read or written.
+    m.Set(3, 0, 1);
+    m.Set(-1, 0, 1);
+    QCOMPARE(m.Get(3, 0), 0);
+    QCOMPARE(m.Get(-1, 0), 0);
+    m.Resize(0, 3);
+    QVERIFY(m.NonZeroCells().empty());
+    QCOMPARE(m.Get(0, 0), 0);
+}
+
+void TestPlatform::matrixRefusesNegativeLengths() {
+    TByteMatrix m;
+    m.Resize(2, 2);
+    m.Set(1, 1, 2);
+    QVERIFY_THROWS_EXCEPTION(ERangeError, m.Resize(-1, 2));
+    QVERIFY_THROWS_EXCEPTION(ERangeError, m.Resize(2, std::numeric_limits<std::int32_t>::min()));
+    QCOMPARE(m.Columns(), 2);
+    QCOMPARE(m.Rows(), 2);
+    QCOMPARE(m.Get(1, 1), 2);
+    try {
+        m.Resize(-1, -1);
+    } catch (const ERangeError &error) {
+        QCOMPARE(QString(error.what()), QString("Range check error"));
+    }
+}
+
+void TestPlatform::matrixSurvivesMemoryFailure() {
+    TByteMatrix m;
+    m.Resize(1 << 20, 2);
+    m.Set(5, 1, 1);
+    // 2^20 columns of 2^31 - 1 rows is more than any address space holds.
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                             m.Resize(1 << 20, std::numeric_limits<std::int32_t>::max()));
+    QCOMPARE(m.Rows(), 2);
+    QCOMPARE(m.Get(5, 1), 1);
+    m.Set(5, 0, 2);
+    QCOMPARE(m.Get(5, 0), 2);
+}
+
+void TestPlatform::matrixClearsPartOfItself() {
+    TByteMatrix m;
+    m.Resize(3, 3);
+    m.Set(0, 0, 1);
+    m.Set(2, 0, 1);
+    m.Set(0, 2, 2);
+    m.Clear(2, 2);
+    QCOMPARE(m.Get(0, 0), 0);
+    QCOMPARE(m.Get(2, 0), 1);
+    QCOMPARE(m.Get(0, 2), 2);
+    m.Clear(-1, 3);
+    QCOMPARE(m.Get(2, 0), 1);
+    m.Clear(3, 3);
+    QVERIFY(m.NonZeroCells().empty());
+    // A cleared cell can be set again and is found again.
+    m.Set(2, 0, 2);
+    QCOMPARE(m.NonZeroCells().size(), std::size_t{1});
+}
+
+void TestPlatform::errorBoxText() {
+    QCOMPARE(ErrorBoxText(ERangeError()), QString("Range check error."));
+    QCOMPARE(ErrorBoxText(std::bad_alloc()), QString("Out of memory."));
+    QCOMPARE(ErrorBoxText(std::runtime_error("Already ends.")), QString("Already ends."));
+}
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
