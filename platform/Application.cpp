@@ -44,5 +44,6 @@ void ShowException(const std::exception &error) {
 }
 
 void ShowExceptionLater(const std::exception &error) {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns the queued call.
     QTimer::singleShot(0, [text = ErrorBoxText(error)] { ShowErrorBox(text); });
 }

@@ -28,13 +28,12 @@ void TByteMatrix::Resize(std::int32_t columns, std::int32_t rows) {
         cells = static_cast<std::uint8_t *>(std::calloc(count, 1));
         if (cells == nullptr)
             throw std::bad_alloc();
-    }
-
-    for (const Cell &cell : FNonZero) {
-        if (cell.Column < columns && cell.Row < rows) {
-            const std::size_t index = static_cast<std::size_t>(cell.Column) * rows + cell.Row;
-            cells[index] = cell.Value;
-            touched.push_back(index);
+        for (const Cell &cell : FNonZero) {
+            if (cell.Column < columns && cell.Row < rows) {
+                const std::size_t index = static_cast<std::size_t>(cell.Column) * rows + cell.Row;
+                cells[index] = cell.Value;
+                touched.push_back(index);
+            }
         }
     }
     std::free(FCells);
