@@ -1,5 +1,7 @@
 #include "UComp.h"
 
+#include "platform/Arithmetic.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -9,17 +11,6 @@ namespace {
 // Geometry is computed in 64 bits: every size, margin and cell width may be any 32-bit value,
 // and their products must not overflow.
 using Pixel = std::int64_t;
-
-Pixel FloorDiv(Pixel a, Pixel b) {
-    Pixel q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-Pixel CeilDiv(Pixel a, Pixel b) {
-    return -FloorDiv(-a, b);
-}
 
 // The indices a in [first, last] whose position origin + a * step lies in [lo, hi]: the lines
 // that can show inside the clip. When step is 0 every line lies on the same pixels, so one
@@ -89,17 +80,18 @@ void TFiveGame::ReStart() {
 }
 
 void TFiveGame::SetRows(std::int32_t Value) {
-    if (Value == FRows)
-        return;
-    FRows = Value;
-    FData.Resize(FColumns, FRows);
-    Invalidate();
+    Resize(FRows, Value);
 }
 
 void TFiveGame::SetColumns(std::int32_t Value) {
-    if (Value == FColumns)
+    Resize(FColumns, Value);
+}
+
+void TFiveGame::Resize(std::int32_t &field, std::int32_t value) {
+    if (value == field)
         return;
-    FColumns = Value;
+    // The size is stored even when the cells cannot follow it.
+    field = value;
     FData.Resize(FColumns, FRows);
     Invalidate();
 }

@@ -67,6 +67,9 @@ private:
     // A cell is there when both the sizes and the allocated cells reach it; the two differ
     // only after a resize failed.
     bool Exists(std::int64_t X, std::int64_t Y) const;
+    // The shared body of SetRows and SetColumns: store, resize the cells, repaint.
+    void Resize(std::int32_t &field, std::int32_t value);
+    // The shared body of the other accessors: store and repaint, only when the value changes.
     template <class T> void Assign(T &field, T value);
 
     TByteMatrix FData;

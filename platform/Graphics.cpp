@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "Arithmetic.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -54,11 +56,12 @@ void TCanvas::MoveTo(std::int64_t x, std::int64_t y) {
 
 namespace {
 
-__int128 FloorDiv(__int128 a, __int128 b) {
-    __int128 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
+// Puts the corners of a rectangle in order, so that left <= right and top <= bottom.
+void Normalize(std::int64_t &left, std::int64_t &top, std::int64_t &right, std::int64_t &bottom) {
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
 }
 
 } // namespace
@@ -94,7 +97,7 @@ void TCanvas::LineTo(std::int64_t x, std::int64_t y) {
     last = std::min<__int128>(last, n - 1);
     for (__int128 i = first; i <= last; ++i) {
         const __int128 major = major0 + sign * i;
-        const __int128 minor = minor0 + FloorDiv(2 * i * dMinor + n, 2 * n);
+        const __int128 minor = minor0 + FloorDiv<__int128>(2 * i * dMinor + n, 2 * n);
         const auto px = static_cast<std::int64_t>(alongX ? major : minor);
         const auto py = static_cast<std::int64_t>(alongX ? minor : major);
         FillPixels(px, py, px + 1, py + 1, Pen.Color);
@@ -103,10 +106,7 @@ void TCanvas::LineTo(std::int64_t x, std::int64_t y) {
 
 void TCanvas::Rectangle(std::int64_t left, std::int64_t top, std::int64_t right,
                         std::int64_t bottom) {
-    if (right < left)
-        std::swap(left, right);
-    if (bottom < top)
-        std::swap(top, bottom);
+    Normalize(left, top, right, bottom);
     if (left == right || top == bottom)
         return;
     FillPixels(left + 1, top + 1, right - 1, bottom - 1, Brush.Color);
@@ -118,10 +118,7 @@ void TCanvas::Rectangle(std::int64_t left, std::int64_t top, std::int64_t right,
 
 void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom) {
-    if (right < left)
-        std::swap(left, right);
-    if (bottom < top)
-        std::swap(top, bottom);
+    Normalize(left, top, right, bottom);
     if (left == right || top == bottom || FPainter == nullptr || right <= FClip.left() ||
         left > FClip.right())
         return;
