@@ -1,13 +1,13 @@
-// For now the program shows the board alone, at the size it has in the game's window.
+// The program's start-up: the application, the main window, the settings dialog (hidden), and
+// the event loop until the main window closes or the exit command ends it.
 
-#include "UComp/UComp.h"
-
-#include <QApplication>
+#include "platform/Application.h"
+#include "uMain/uMain.h"
+#include "uSetting/uSetting.h"
 
 int main(int argc, char *argv[]) {
-    QApplication application(argc, argv);
-    TFiveGame board;
-    board.resize(726, 563);
-    board.show();
-    return application.exec();
+    TApplication Application(argc, argv);
+    Application.CreateForm(Form1);
+    Application.CreateForm(Form2);
+    return Application.Run();
 }

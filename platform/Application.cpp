@@ -1,11 +1,73 @@
 #include "Application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <string>
+
+namespace {
+
+// What the toolkit says while it starts is held back: if it finds no display, one line of
+// ours replaces its messages; otherwise they are passed on as they came.
+struct THeldMessage {
+    QtMsgType Type;
+    std::string Category;
+    QString Text;
+};
+
+const char *StartingProgram = "";
+QtMessageHandler PassOn = nullptr;
+std::vector<THeldMessage> Held;
+
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::fprintf(stderr,
+                     "%s: no display to open the game window on. To run it without a screen: "
+                     "xvfb-run -a %s\n",
+                     StartingProgram, StartingProgram);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (type == QtFatalMsg) {
+        qInstallMessageHandler(PassOn);
+        qt_message_output(type, context, text);
+        return;
+    }
+    Held.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) {
+    StartingProgram = argc > 0 ? argv[0] : "FiveGame";
+    PassOn = qInstallMessageHandler(HoldStartupMessage);
+    FApplication = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(PassOn);
+    for (const THeldMessage &message : std::exchange(Held, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.Category.c_str());
+        qt_message_output(message.Type, context, message.Text);
+    }
+}
+
+TApplication::~TApplication() {
+    for (auto form = FForms.rbegin(); form != FForms.rend(); ++form)
+        delete form->data();
+}
+
+int TApplication::Run() {
+    if (FMainForm != nullptr)
+        FMainForm->show();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::quit();
+}
 
 QString TitleFromFileName(const QString &fileName) {
     QString name = QFileInfo(fileName).fileName();

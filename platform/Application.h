@@ -1,10 +1,45 @@
 #pragma once
 // The application-wide services: its title and its standard error box.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
+#include <memory>
 #include <utility>
+#include <vector>
+
+class QApplication;
+
+// The application object: it starts the toolkit, creates the forms (the first one created is
+// the main form), runs the event loop, and at the end destroys the forms, the last one first.
+class TApplication {
+public:
+    // Where the toolkit finds no display to open windows on, the program says so in one line
+    // and ends, instead of failing with the toolkit's own messages.
+    TApplication(int &argc, char **argv);
+    ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    template <class TFormClass> void CreateForm(TFormClass *&Reference) {
+        Reference = new TFormClass(FMainForm);
+        if (FMainForm == nullptr)
+            FMainForm = Reference;
+        FForms.emplace_back(Reference);
+    }
+
+    // Shows the main form and runs the event loop until the main form closes or Terminate.
+    int Run();
+    // Ends the event loop once the current event has been handled.
+    static void Terminate();
+
+private:
+    std::unique_ptr<QApplication> FApplication;
+    QWidget *FMainForm = nullptr;
+    std::vector<QPointer<QWidget>> FForms;
+};
 
 // The title derived from a program file name: the name without its folder, cut before its
 // first full stop, its first character kept and the rest in lower case.

@@ -12,6 +12,8 @@ using TComponent = QObject;
 // An event is a callable that may be empty; an empty one is skipped by whoever raises it.
 template <class Signature> using TEvent = std::function<Signature>;
 
+using TNotifyEvent = TEvent<void(TObject *Sender)>;
+
 // Binds an event to a method of a target object, the way a form wires its handlers.
 template <class Target, class Result, class... Args>
 std::function<Result(Args...)> Bind(Target *target, Result (Target::*method)(Args...)) {

@@ -4,6 +4,7 @@
 #include "platform/ByteMatrix.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
+#include "platform/SysUtils.h"
 
 #include <QImage>
 #include <QPainter>
@@ -62,6 +63,11 @@ private slots:
     void matrixSurvivesMemoryFailure();
     void matrixClearsPartOfItself();
     void errorBoxText();
+    void textToInteger_data();
+    void textToInteger();
+    void formatPutsTheArgument();
+    void titleFromFileName_data();
+    void titleFromFileName();
 };
 
 void TestPlatform::colours() {
@@ -262,6 +268,85 @@ void TestPlatform::errorBoxText() {
     QCOMPARE(ErrorBoxText(ERangeError()), QString("Range check error."));
     QCOMPARE(ErrorBoxText(std::bad_alloc()), QString("Out of memory."));
     QCOMPARE(ErrorBoxText(std::runtime_error("Already ends.")), QString("Already ends."));
+}
+
+void TestPlatform::textToInteger_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    const int fallback = -77; // a default no row can produce by parsing
+    QTest::newRow("digits") << "42" << 42;
+    QTest::newRow("leading blanks") << "   42" << 42;
+    QTest::newRow("plus") << "+42" << 42;
+    QTest::newRow("minus") << "-42" << -42;
+    QTest::newRow("blanks then sign") << "  -7" << -7;
+    QTest::newRow("leading zeros") << "000000000000012" << 12;
+    QTest::newRow("minus zero") << "-0" << 0;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << std::numeric_limits<int>::min();
+    QTest::newRow("one over") << "2147483648" << fallback;
+    QTest::newRow("one under") << "-2147483649" << fallback;
+    QTest::newRow("far over") << "99999999999999999999999" << fallback;
+    QTest::newRow("dollar") << "$A" << 10;
+    QTest::newRow("x") << "x1f" << 31;
+    QTest::newRow("X") << "XFF" << 255;
+    QTest::newRow("0x") << "0x10" << 16;
+    QTest::newRow("0X") << "0Xa" << 10;
+    QTest::newRow("signed hex") << "-$10" << -16;
+    QTest::newRow("blanks sign hex") << "  +0x7fffffff" << 2147483647;
+    QTest::newRow("eight digits wrap") << "$FFFFFFFF" << -1;
+    QTest::newRow("high bit") << "$80000000" << std::numeric_limits<int>::min();
+    QTest::newRow("minus high bit") << "-$80000000" << std::numeric_limits<int>::min();
+    QTest::newRow("minus all bits") << "-$FFFFFFFF" << 1;
+    QTest::newRow("nine hex digits") << "$000000001" << fallback;
+    QTest::newRow("empty") << "" << fallback;
+    QTest::newRow("blanks only") << "   " << fallback;
+    QTest::newRow("sign alone") << "-" << fallback;
+    QTest::newRow("two signs") << "--1" << fallback;
+    QTest::newRow("sign then blank") << "- 1" << fallback;
+    QTest::newRow("prefix alone") << "$" << fallback;
+    QTest::newRow("0x alone") << "0x" << fallback;
+    QTest::newRow("trailing blank") << "7 " << fallback;
+    QTest::newRow("trailing letter") << "7a" << fallback;
+    QTest::newRow("fraction") << "1.5" << fallback;
+    QTest::newRow("letters") << "abc" << fallback;
+    QTest::newRow("bad hex digit") << "$1G" << fallback;
+    QTest::newRow("hex after decimal") << "1x5" << fallback;
+    QTest::newRow("tab is no blank") << "\t7" << fallback;
+    QTest::newRow("full-width digit") << QString::fromUtf8("\xef\xbc\x97") << fallback;
+    QTest::newRow("prefix after hex prefix") << "$x1" << fallback;
+}
+
+void TestPlatform::textToInteger() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(StrToIntDef(text, -77), value);
+}
+
+void TestPlatform::formatPutsTheArgument() {
+    QCOMPARE(Format(u"请%S出棋", "A"), QString("请A出棋"));
+    QCOMPARE(Format(u"%S出棋错误,请重新出棋", "B"), QString("B出棋错误,请重新出棋"));
+    QCOMPARE(Format(u"%s%%", "9"), QString("9%"));
+    QCOMPARE(Format(u"100%", "x"), QString("100%"));
+}
+
+void TestPlatform::titleFromFileName_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("bare name") << "FiveGame" << "Fivegame";
+    QTest::newRow("with folder") << "/usr/local/bin/FiveGame" << "Fivegame";
+    QTest::newRow("with extension") << "FiveGame.exe" << "Fivegame";
+    QTest::newRow("cut at first dot") << "Five.Game.bin" << "Five";
+    QTest::newRow("dot in folder only") << "/opt/a.b/FiveGame" << "Fivegame";
+    QTest::newRow("first character kept") << "fIVEGAME" << "fivegame";
+    QTest::newRow("all capitals") << "GAME" << "Game";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("ÉCOLE") << QString::fromUtf8("École");
+    QTest::newRow("starts with dot") << ".hidden" << "";
+}
+
+void TestPlatform::titleFromFileName() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QCOMPARE(TitleFromFileName(file), title);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,0 +1,33 @@
+#pragma once
+// Modal dialogs of the platform: a colour chooser and the simple message box.
+
+#include "Classes.h"
+#include "Graphics.h"
+
+#include <QString>
+
+class QColorDialog;
+class QWidget;
+
+// A colour chooser that remembers its colour: each run starts on the last colour confirmed
+// in it (black at first), never on a colour given by the caller's controls.
+class TColorDialog : public TComponent {
+public:
+    explicit TColorDialog(QWidget *AOwner);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+
+    // Runs the chooser modally; true when the user confirmed a colour, which Color() then is.
+    bool Execute();
+
+private:
+    QWidget *FOwner;
+    TColor FColor = clBlack;
+    // Built on first use, so that it costs nothing at start-up, then kept.
+    QColorDialog *FDialog = nullptr;
+};
+
+// A modal box with the text, the application title as caption, no icon and an OK button,
+// centred on the screen. Returns once the user has closed it.
+void ShowMessage(const QString &Msg);

@@ -1,0 +1,194 @@
+#include "Forms.h"
+
+#include "Application.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+TForm::TForm(QWidget *AOwner) : QMainWindow(AOwner), FClient(new QWidget(this)) {
+    auto *layout = new QVBoxLayout(FClient);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(FClient);
+}
+
+TForm::~TForm() = default;
+
+int TForm::ClientWidth() const {
+    return width();
+}
+
+int TForm::ClientHeight() const {
+    return height() - (menuWidget() != nullptr ? menuWidget()->height() : 0);
+}
+
+void TForm::SetClientSize(int AWidth, int AHeight) {
+    const int menu = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+    if (FBorderStyle == bsDialog)
+        setFixedSize(AWidth, AHeight + menu);
+    else
+        resize(AWidth, AHeight + menu);
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value) {
+    FBorderStyle = Value;
+    if (Value == bsDialog) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+        setFixedSize(size());
+    } else {
+        setWindowFlags(Qt::Window);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::SetFont(const QString &Name, int Height) {
+    QFont font(Name);
+    if (Height < 0)
+        font.setPixelSize(-Height);
+    else
+        font.setPointSize(Height);
+    FClient->setFont(font);
+}
+
+void TForm::SetMenu(TMainMenu *Value) {
+    setMenuBar(Value);
+}
+
+void TForm::InsertControl(QWidget *Control, TAlign Align) {
+    Control->setParent(FClient);
+    if (Align == alClient)
+        FClient->layout()->addWidget(Control);
+    Control->show();
+}
+
+TModalResult TForm::ShowModal() {
+    FModalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    FModalLoop = &loop;
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+    setWindowModality(Qt::NonModal);
+    return FModalResult;
+}
+
+void TForm::Close() {
+    close();
+}
+
+void TForm::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    PlaceBeforeShowing();
+    if (OnShow)
+        Guarded([this] { OnShow(this); });
+}
+
+void TForm::hideEvent(QHideEvent *event) {
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    FLeftAt = pos();
+    if (FModalLoop != nullptr)
+        FModalLoop->quit();
+}
+
+void TForm::closeEvent(QCloseEvent *event) {
+    if (FModalLoop != nullptr && FModalResult == mrNone)
+        FModalResult = mrCancel;
+    QMainWindow::closeEvent(event);
+}
+
+void TForm::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    Snap();
+}
+
+void TForm::PlaceBeforeShowing() {
+    // Qt keeps a hidden window's place, but the window system may choose anew when it is
+    // mapped again; asking for the place explicitly keeps it where the user left it.
+    if (FLeftAt) {
+        move(*FLeftAt);
+        return;
+    }
+    if (FPosition != poMainFormCenter)
+        return;
+    QWidget *mainForm = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    QScreen *where = mainForm != nullptr ? mainForm->screen() : screen();
+    // Our frame is not known before the window is mapped: take the main form's decorations.
+    QSize frameSize = size();
+    QRect over = where->availableGeometry();
+    if (mainForm != nullptr) {
+        over = mainForm->frameGeometry();
+        frameSize += over.size() - mainForm->size();
+    }
+    const QRect desktop = where->virtualGeometry();
+    const int left = over.x() + (over.width() - frameSize.width()) / 2;
+    const int top = over.y() + (over.height() - frameSize.height()) / 2;
+    move(std::max(left, desktop.left()), std::max(top, desktop.top()));
+}
+
+void TForm::Snap() {
+    // Some window systems (Wayland) keep the placing of windows to themselves.
+    if (!FScreenSnap || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    int left = frame.left();
+    int top = frame.top();
+    if (std::abs(frame.left() - area.left()) <= FSnapBuffer)
+        left = area.left();
+    else if (std::abs(frame.right() - area.right()) <= FSnapBuffer)
+        left = area.right() - frame.width() + 1;
+    if (std::abs(frame.top() - area.top()) <= FSnapBuffer)
+        top = area.top();
+    else if (std::abs(frame.bottom() - area.bottom()) <= FSnapBuffer)
+        top = area.bottom() - frame.height() + 1;
+    if (left != frame.left() || top != frame.top())
+        move(left, top);
+}
+
+TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACaption, AOwner) {
+    AOwner->addAction(this);
+    connect(this, &QAction::triggered, this, [this] {
+        if (OnClick)
+            Guarded([this] { OnClick(this); });
+    });
+}
+
+TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {}
+
+TStatusPanel::TStatusPanel(QWidget *AParent) : QLabel(AParent) {
+    setTextFormat(Qt::PlainText);
+}
+
+TStatusBar::TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths)
+    : QStatusBar(AOwner) {
+    setFixedHeight(19);
+    std::size_t index = 0;
+    for (const int width : PanelWidths) {
+        auto *panel = new TStatusPanel(this);
+        const bool last = ++index == PanelWidths.size();
+        if (last) {
+            panel->setMinimumWidth(width);
+            addWidget(panel, 1);
+        } else {
+            panel->setFixedWidth(width);
+            addWidget(panel);
+        }
+        FPanels.push_back(panel);
+    }
+    AOwner->setStatusBar(this);
+}

@@ -1,0 +1,405 @@
+// The settings dialog through its real widgets: layout, loading, applying in order, the
+// failure paths, the keys that must do nothing, the shared colour chooser, its place.
+
+#include "FormsFixture.h"
+
+#include "platform/Application.h"
+
+#include <QColorDialog>
+#include <QScreen>
+
+namespace {
+
+// Shows the dialog the way "设置" does, runs `steps` inside it, and returns once it is hidden.
+// The steps must end by closing it, one way or another.
+bool RunDialog(const std::function<void(TForm2 *)> &steps) {
+    ModalAnswer<TForm2> answer([&](TForm2 *dialog) { steps(dialog); });
+    Form1->N1->trigger();
+    return answer.Answered() && Form2->isHidden();
+}
+
+// Presses "确定" and answers the error box it raises; returns the box's text, or nothing when
+// no box came.
+QString PressOkExpectingError() {
+    QString text;
+    ModalAnswer<QMessageBox> answer(
+        [&](QMessageBox *box) {
+            text = box->text();
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->windowTitle(), ApplicationTitle());
+            QCOMPARE(box->buttons().size(), 1);
+            box->button(QMessageBox::Ok)->click();
+        },
+        Form2);
+    QTest::mouseClick(Form2->btn1, Qt::LeftButton);
+    return text;
+}
+
+// Confirms the colour chooser on `colour` (or cancels it, when `colour` is invalid) and
+// returns the colour it had when it opened.
+QColor AnswerChooser(TLabel *label, QColor colour) {
+    QColor opened;
+    ModalAnswer<QColorDialog> answer(
+        [&](QColorDialog *chooser) {
+            opened = chooser->currentColor();
+            if (colour.isValid()) {
+                chooser->setCurrentColor(colour);
+                chooser->accept();
+            } else {
+                chooser->setCurrentColor(Qt::blue); // changed, then cancelled
+                chooser->reject();
+            }
+        },
+        Form2);
+    QTest::mouseClick(label, Qt::LeftButton);
+    return answer.Answered() ? opened : QColor();
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void layout();
+    void showingLoadsTheBoard();
+    void okWithoutChangesKeepsTheBoard();
+    void okAppliesSizeAndColours();
+    void sizeTexts_data();
+    void sizeTexts();
+    void negativeSizeStopsTheSteps_data();
+    void negativeSizeStopsTheSteps();
+    void enormousSizeReportsAndGameGoesOn();
+    void keysThatDoNothing();
+    void keysThatPressOk_data();
+    void keysThatPressOk();
+    void chooserSharesItsColour();
+    void titleBarCloseAppliesNothing();
+    void coloursAfterAWinKeepTheBoardStopped();
+    void placeIsCentredThenKept();
+};
+
+void TestSettingsDialog::layout() {
+    FormsFixture f;
+    Form2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(Form2->windowTitle(), QString("Setting"));
+    QCOMPARE(Form2->size(), QSize(195, 131));
+    QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
+    const Qt::WindowFlags flags = Form2->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    struct Place {
+        QWidget *control;
+        QRect design;
+        QString caption;
+    };
+    const Place places[] = {
+        {Form2->lbl1, {8, 8, 28, 13}, "大小:"},      {Form2->edtColumns, {42, 5, 39, 21}, ""},
+        {Form2->lbl2, {87, 8, 6, 13}, "X"},          {Form2->edtRows, {99, 5, 39, 21}, ""},
+        {Form2->lbl3, {8, 40, 48, 13}, "线条颜色"},  {Form2->lbl4, {8, 67, 72, 13}, "一号选手颜色"},
+        {Form2->lbl5, {8, 96, 72, 13}, "二号选手颜色"}, {Form2->btn1, {112, 91, 75, 25}, "确定"},
+    };
+    for (const Place &p : places) {
+        QCOMPARE(p.control->mapTo(Form2, QPoint(0, 0)), p.design.topLeft());
+        if (auto *label = qobject_cast<QLabel *>(p.control)) {
+            // Labels size themselves to their captions.
+            QCOMPARE(label->text(), p.caption);
+            QCOMPARE(label->size(), label->sizeHint());
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        } else {
+            QCOMPARE(p.control->size(), p.design.size());
+        }
+        QCOMPARE(p.control->font().pixelSize(), 11);
+        QCOMPARE(p.control->font().family(), QString("Tahoma"));
+    }
+    QCOMPARE(Form2->btn1->text(), QString("确定"));
+    QVERIFY(!Form2->btn1->isDefault() && !Form2->btn1->autoDefault());
+
+    // Tab order: columns, rows, the button, and round again.
+    const auto nextStop = [](QWidget *w) {
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus);
+        return w;
+    };
+    QCOMPARE(nextStop(Form2->edtColumns), static_cast<QWidget *>(Form2->edtRows));
+    QCOMPARE(nextStop(Form2->edtRows), static_cast<QWidget *>(Form2->btn1));
+    QCOMPARE(nextStop(Form2->btn1), static_cast<QWidget *>(Form2->edtColumns));
+    Form2->close();
+}
+
+void TestSettingsDialog::showingLoadsTheBoard() {
+    FormsFixture f;
+    QVERIFY(RunDialog([](TForm2 *d) {
+        QCOMPARE(d->edtColumns->Text(), QString("5"));
+        QCOMPARE(d->edtRows->Text(), QString("5"));
+        QCOMPARE(d->lbl3->Color(), clRed);
+        QCOMPARE(d->lbl4->Color(), clBlack);
+        QCOMPARE(d->lbl5->Color(), clYellow);
+        // Each label is the swatch of its colour.
+        QCOMPARE(d->lbl3->palette().color(QPalette::Window), QColor(Qt::red));
+        QVERIFY(d->lbl3->autoFillBackground());
+        // Typed and not applied: discarded at the next showing.
+        d->edtRows->SetText("9");
+        d->lbl4->SetColor(clGreen);
+        d->close();
+    }));
+    f.Board()->SetColumns(12);
+    f.Board()->SetPlayerTwoColor(clWhite);
+    QVERIFY(RunDialog([](TForm2 *d) {
+        QCOMPARE(d->edtColumns->Text(), QString("12"));
+        QCOMPARE(d->edtRows->Text(), QString("5"));
+        QCOMPARE(d->lbl4->Color(), clBlack);
+        QCOMPARE(d->lbl5->Color(), clWhite);
+        d->close();
+    }));
+}
+
+void TestSettingsDialog::okWithoutChangesKeepsTheBoard() {
+    FormsFixture f;
+    f.Click(1, 1);
+    QVERIFY(RunDialog([](TForm2 *d) { QTest::mouseClick(d->btn1, Qt::LeftButton); }));
+    QCOMPARE(Form2->ModalResult(), mrCancel);
+    QCOMPARE(f.Board()->Rows(), 5);
+    QCOMPARE(f.Board()->Columns(), 5);
+    QCOMPARE(f.Board()->LineColor(), clRed);
+    QCOMPARE(f.Board()->Cell(1, 1), 1);
+}
+
+void TestSettingsDialog::okAppliesSizeAndColours() {
+    FormsFixture f;
+    f.Click(0, 0);
+    f.Click(4, 4);
+    f.Click(1, 4);
+    const QString panel = f.Panel1();
+    QVERIFY(RunDialog([](TForm2 *d) {
+        d->edtColumns->SetText("8");
+        d->edtRows->SetText("6");
+        d->lbl3->SetColor(clGreen);
+        d->lbl4->SetColor(clWhite);
+        d->lbl5->SetColor(clBlack);
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+    }));
+    QCOMPARE(f.Board()->Columns(), 8);
+    QCOMPARE(f.Board()->Rows(), 6);
+    QCOMPARE(f.Board()->LineColor(), clGreen);
+    QCOMPARE(f.Board()->PlayerOneColor(), clWhite);
+    QCOMPARE(f.Board()->PlayerTwoColor(), clBlack);
+    // The stones that still fit stay, the turn and the status text do not change.
+    QCOMPARE(f.Board()->Cell(0, 0), 1);
+    QCOMPARE(f.Board()->Cell(4, 4), 2);
+    QCOMPARE(f.Board()->Cell(1, 4), 1);
+    QCOMPARE(f.Board()->LastPlayer(), LpP1);
+    QCOMPARE(f.Panel1(), panel);
+    f.Click(7, 5);
+    QCOMPARE(f.Board()->Cell(7, 5), 2);
+}
+
+void TestSettingsDialog::sizeTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("blank then 7") << " 7" << 7;
+    QTest::newRow("7 then blank") << "7 " << 5;
+    QTest::newRow("letters") << "abc" << 5;
+    QTest::newRow("fraction") << "1.5" << 5;
+    QTest::newRow("empty") << "" << 5;
+    QTest::newRow("dollar hex") << "$A" << 10;
+    QTest::newRow("0x hex") << "0x10" << 16;
+    QTest::newRow("plus sign") << "+9" << 9;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("out of range") << "2147483648" << 5;
+}
+
+void TestSettingsDialog::sizeTexts() {
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    FormsFixture f;
+    f.Board()->SetRows(3);
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtRows->clear();
+        QTest::keyClicks(d->edtRows, text);
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+    }));
+    QCOMPARE(f.Board()->Rows(), rows);
+    QCOMPARE(f.Board()->Columns(), 5);
+}
+
+void TestSettingsDialog::negativeSizeStopsTheSteps_data() {
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<int>("columnsAfter");
+    QTest::addColumn<int>("pressesToRecover");
+    // After a failed Rows nothing later is applied; after a failed Columns, no colour.
+    QTest::newRow("rows") << "8" << "-1" << -1 << 5 << 1;
+    // The board keeps the negative column count, so the first corrected press resizes the
+    // rows against it and fails once more; it stores the rows, and the next press succeeds.
+    QTest::newRow("columns") << "-2" << "6" << 6 << -2 << 2;
+}
+
+void TestSettingsDialog::negativeSizeStopsTheSteps() {
+    QFETCH(QString, columns);
+    QFETCH(QString, rows);
+    QFETCH(int, rowsAfter);
+    QFETCH(int, columnsAfter);
+    QFETCH(int, pressesToRecover);
+    FormsFixture f;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtColumns->SetText(columns);
+        d->edtRows->SetText(rows);
+        d->lbl3->SetColor(clGreen);
+        QCOMPARE(PressOkExpectingError(), QString("Range check error."));
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->edtColumns->Text(), columns);
+        QCOMPARE(d->edtRows->Text(), rows);
+        QCOMPARE(f.Board()->Rows(), rowsAfter);
+        QCOMPARE(f.Board()->Columns(), columnsAfter);
+        QCOMPARE(f.Board()->LineColor(), clRed);
+        // Corrected, "确定" applies everything and closes.
+        d->edtColumns->SetText("7");
+        d->edtRows->SetText("7");
+        for (int press = 1; press < pressesToRecover; ++press)
+            QCOMPARE(PressOkExpectingError(), QString("Range check error."));
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+    }));
+    QCOMPARE(f.Board()->Rows(), 7);
+    QCOMPARE(f.Board()->Columns(), 7);
+    QCOMPARE(f.Board()->LineColor(), clGreen);
+}
+
+void TestSettingsDialog::enormousSizeReportsAndGameGoesOn() {
+    FormsFixture f;
+    f.Click(0, 0);
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtColumns->SetText("2147483647");
+        d->edtRows->SetText("2147483647");
+        QCOMPARE(PressOkExpectingError(), QString("Out of memory."));
+        QVERIFY(d->isVisible());
+        d->close();
+    }));
+    // Whatever part of the resize succeeded, the board stays playable.
+    QCOMPARE(f.Board()->Cell(0, 0), 1);
+    f.Click(1, 1);
+    QCOMPARE(f.Board()->Cell(1, 1), 2);
+    QCOMPARE(f.Panel1(), QString("请第一位选手出棋"));
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtColumns->SetText("6");
+        d->edtRows->SetText("6");
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+    }));
+    QCOMPARE(f.Board()->Cell(1, 1), 2);
+    f.Click(5, 5);
+    QCOMPARE(f.Board()->Cell(5, 5), 1);
+}
+
+void TestSettingsDialog::keysThatDoNothing() {
+    FormsFixture f;
+    bool stillOpen = false;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtRows->setFocus();
+        d->edtRows->SetText("8");
+        QTest::keyClick(d->edtRows, Qt::Key_Return);
+        QTest::keyClick(d->edtRows, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(d->edtColumns, Qt::Key_Escape);
+        QTest::keyClick(d, Qt::Key_Escape);
+        stillOpen = d->isVisible();
+        d->close();
+    }));
+    QVERIFY(stillOpen);
+    QCOMPARE(f.Board()->Rows(), 5);
+}
+
+void TestSettingsDialog::keysThatPressOk_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int{Qt::Key_Return};
+    QTest::newRow("Space") << int{Qt::Key_Space};
+}
+
+void TestSettingsDialog::keysThatPressOk() {
+    QFETCH(int, key);
+    FormsFixture f;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtRows->SetText("8");
+        d->btn1->setFocus();
+        QTest::keyClick(d->btn1, static_cast<Qt::Key>(key));
+        if (d->isVisible()) // the key did nothing: fail below, without hanging here
+            d->close();
+    }));
+    QCOMPARE(f.Board()->Rows(), 8);
+}
+
+void TestSettingsDialog::chooserSharesItsColour() {
+    FormsFixture f;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        // The first time the chooser opens on black, whatever the label holds.
+        QCOMPARE(AnswerChooser(d->lbl3, Qt::green), QColor(Qt::black));
+        QCOMPARE(d->lbl3->Color(), FromQColor(Qt::green));
+        QCOMPARE(f.Board()->LineColor(), clRed);
+        // Then on the last colour confirmed, for any label.
+        QCOMPARE(AnswerChooser(d->lbl5, QColor()), QColor(Qt::green));
+        QCOMPARE(d->lbl5->Color(), clYellow);
+        // A cancelled pick does not move the chooser's own colour.
+        QCOMPARE(AnswerChooser(d->lbl4, QColor(0x12, 0x34, 0x56)), QColor(Qt::green));
+        QCOMPARE(d->lbl4->Color(), TColor{0x563412});
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+    }));
+    QCOMPARE(f.Board()->LineColor(), FromQColor(Qt::green));
+    QCOMPARE(f.Board()->PlayerOneColor(), TColor{0x563412});
+    QCOMPARE(f.Board()->PlayerTwoColor(), clYellow);
+    // The chooser carries its colour over to the next showing of the dialog.
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        QCOMPARE(AnswerChooser(d->lbl3, QColor()), QColor(0x12, 0x34, 0x56));
+        d->close();
+    }));
+}
+
+void TestSettingsDialog::titleBarCloseAppliesNothing() {
+    FormsFixture f;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->edtColumns->SetText("9");
+        QCOMPARE(AnswerChooser(d->lbl3, Qt::green), QColor(Qt::black));
+        d->close();
+    }));
+    QCOMPARE(Form2->ModalResult(), mrCancel);
+    QCOMPARE(f.Board()->Columns(), 5);
+    QCOMPARE(f.Board()->LineColor(), clRed);
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        QCOMPARE(d->lbl3->Color(), clRed);
+        QCOMPARE(d->edtColumns->Text(), QString("5"));
+        d->close();
+    }));
+}
+
+void TestSettingsDialog::coloursAfterAWinKeepTheBoardStopped() {
+    FormsFixture f;
+    f.Board()->SetEnabled(false); // as after a win
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        d->lbl4->SetColor(clGreen);
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+    }));
+    QVERIFY(!f.Board()->Enabled());
+    QCOMPARE(f.Board()->PlayerOneColor(), clGreen);
+}
+
+void TestSettingsDialog::placeIsCentredThenKept() {
+    FormsFixture f;
+    Form1->move(120, 90);
+    QPoint firstCentre;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        firstCentre = d->frameGeometry().center();
+        d->move(30, 40); // where the user drags it
+        d->close();
+    }));
+    const QPoint off = firstCentre - Form1->frameGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
+    Form1->move(200, 150);
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        QCOMPARE(d->pos(), QPoint(30, 40));
+        d->close();
+    }));
+}
+
+QTEST_MAIN(TestSettingsDialog)
+#include "test_uSetting.moc"

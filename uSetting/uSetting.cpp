@@ -1,0 +1,105 @@
+#include "uSetting.h"
+
+#include "UComp/UComp.h"
+#include "platform/SysUtils.h"
+#include "uMain/uMain.h"
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+// What a size box holds when its text is not an integer.
+constexpr std::int32_t DefaultSize = 5;
+
+} // namespace
+
+TForm2::TForm2(QWidget *AOwner) : TForm(AOwner) {
+    SetCaption(QStringLiteral("Setting"));
+    SetBorderStyle(bsDialog);
+    SetPosition(poMainFormCenter);
+    SetFont(QStringLiteral("Tahoma"), -11);
+
+    QWidget *client = ClientArea();
+    lbl1 = new TLabel(client);
+    lbl1->SetBounds(8, 8, 28, 13);
+    lbl1->SetCaption(QStringLiteral("大小:"));
+
+    edtColumns = new TEdit(client);
+    edtColumns->SetBounds(42, 5, 39, 21);
+
+    lbl2 = new TLabel(client);
+    lbl2->SetBounds(87, 8, 6, 13);
+    lbl2->SetCaption(QStringLiteral("X"));
+
+    edtRows = new TEdit(client);
+    edtRows->SetBounds(99, 5, 39, 21);
+
+    dlgColor1 = new TColorDialog(this);
+
+    lbl3 = new TLabel(client);
+    lbl3->SetBounds(8, 40, 48, 13);
+    lbl3->SetCaption(QStringLiteral("线条颜色"));
+    lbl3->SetColor(clBtnFace);
+    lbl3->OnClick = Bind(this, &TForm2::lbl3Click);
+
+    lbl4 = new TLabel(client);
+    lbl4->SetBounds(8, 67, 72, 13);
+    lbl4->SetCaption(QStringLiteral("一号选手颜色"));
+    lbl4->SetColor(clBtnFace);
+    lbl4->OnClick = Bind(this, &TForm2::lbl4Click);
+
+    lbl5 = new TLabel(client);
+    lbl5->SetBounds(8, 96, 72, 13);
+    lbl5->SetCaption(QStringLiteral("二号选手颜色"));
+    lbl5->SetColor(clBtnFace);
+    lbl5->OnClick = Bind(this, &TForm2::lbl5Click);
+
+    btn1 = new TButton(client);
+    btn1->SetBounds(112, 91, 75, 25);
+    btn1->SetCaption(QStringLiteral("确定"));
+    btn1->OnClick = Bind(this, &TForm2::btn1Click);
+
+    setTabOrder(edtColumns, edtRows);
+    setTabOrder(edtRows, btn1);
+
+    OnShow = Bind(this, &TForm2::FormShow);
+    SetClientSize(195, 131);
+}
+
+void TForm2::PickColour(TLabel *Label) {
+    if (dlgColor1->Execute())
+        Label->SetColor(dlgColor1->Color());
+}
+
+void TForm2::lbl3Click(TObject * /*Sender*/) {
+    PickColour(lbl3);
+}
+
+void TForm2::lbl4Click(TObject * /*Sender*/) {
+    PickColour(lbl4);
+}
+
+void TForm2::lbl5Click(TObject * /*Sender*/) {
+    PickColour(lbl5);
+}
+
+void TForm2::btn1Click(TObject * /*Sender*/) {
+    TFiveGame *B = Form1->FiveGame;
+    // A size the board refuses raises here and ends the handler: the later steps are skipped
+    // and the dialog stays open with the user's input.
+    B->SetRows(StrToIntDef(edtRows->Text(), DefaultSize));
+    B->SetColumns(StrToIntDef(edtColumns->Text(), DefaultSize));
+    B->SetLineColor(lbl3->Color());
+    B->SetPlayerOneColor(lbl4->Color());
+    B->SetPlayerTwoColor(lbl5->Color());
+    Close();
+}
+
+void TForm2::FormShow(TObject * /*Sender*/) {
+    TFiveGame *B = Form1->FiveGame;
+    edtColumns->SetText(IntToStr(B->Columns()));
+    edtRows->SetText(IntToStr(B->Rows()));
+    lbl3->SetColor(B->LineColor());
+    lbl4->SetColor(B->PlayerOneColor());
+    lbl5->SetColor(B->PlayerTwoColor());
+}
