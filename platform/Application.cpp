@@ -1,8 +1,9 @@
 #include "Application.h"
 
+#include "Dialogs.h"
+
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -95,8 +96,7 @@ QString ErrorBoxText(const std::exception &error) {
 namespace {
 
 void ShowErrorBox(const QString &text) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
-    box.exec();
+    ShowModalBox(text, biError);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "Application.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
 
@@ -17,8 +20,37 @@ bool TColorDialog::Execute() {
     return confirmed;
 }
 
-void ShowMessage(const QString &Msg) {
-    // Without a parent the box centres on the screen rather than over a window.
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), Msg, QMessageBox::Ok);
+namespace {
+
+// Qt places a parentless box before it has settled its size, and over the active window;
+// this one centres itself on the work area of that window's screen once its size is known.
+class TScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override {
+        QMessageBox::showEvent(event);
+        QWidget *active = QApplication::activeWindow();
+        QScreen *where = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+        // Our frame is not known before the box is mapped: take the active window's.
+        QSize frame = size();
+        if (active != nullptr)
+            frame += active->frameGeometry().size() - active->size();
+        const QRect area = where->availableGeometry();
+        move(area.x() + (area.width() - frame.width()) / 2,
+             area.y() + (area.height() - frame.height()) / 2);
+    }
+};
+
+} // namespace
+
+void ShowModalBox(const QString &Text, TBoxIcon Icon) {
+    TScreenCentredBox box(Icon == biError ? QMessageBox::Critical : QMessageBox::NoIcon,
+                          ApplicationTitle(), Text, QMessageBox::Ok);
     box.exec();
+}
+
+void ShowMessage(const QString &Msg) {
+    ShowModalBox(Msg, biNone);
 }

@@ -141,7 +141,8 @@ void TForm::PlaceBeforeShowing() {
 
 void TForm::Snap() {
     // Some window systems (Wayland) keep the placing of windows to themselves.
-    if (!FScreenSnap || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+    if (!FScreenSnap || !isVisible() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
         QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     const QRect area = screen()->availableGeometry();
@@ -174,8 +175,7 @@ TStatusPanel::TStatusPanel(QWidget *AParent) : QLabel(AParent) {
     setTextFormat(Qt::PlainText);
 }
 
-TStatusBar::TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths)
-    : QStatusBar(AOwner) {
+TStatusBar::TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths) : QStatusBar(AOwner) {
     setFixedHeight(19);
     std::size_t index = 0;
     for (const int width : PanelWidths) {

@@ -33,8 +33,8 @@ void TLabel::mousePressEvent(QMouseEvent *event) {
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent *event) {
-    const bool click =
-        FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = FPressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     FPressed = false;
     if (click && OnClick)
         Guarded([this] { OnClick(this); });

@@ -89,7 +89,9 @@ struct FormsFixture {
         const int w = Board()->CellWidth();
         return {Board()->HDistance() + x * w + w / 2, Board()->VDistance() + y * w + w / 2};
     }
-    void Click(int x, int y) const { QTest::mouseClick(Board(), Qt::LeftButton, {}, CellCentre(x, y)); }
+    void Click(int x, int y) const {
+        QTest::mouseClick(Board(), Qt::LeftButton, {}, CellCentre(x, y));
+    }
 
 private:
     QTimer FStrayBoxes;

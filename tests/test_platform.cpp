@@ -332,15 +332,23 @@ void TestPlatform::formatPutsTheArgument() {
 void TestPlatform::titleFromFileName_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("bare name") << "FiveGame" << "Fivegame";
-    QTest::newRow("with folder") << "/usr/local/bin/FiveGame" << "Fivegame";
-    QTest::newRow("with extension") << "FiveGame.exe" << "Fivegame";
-    QTest::newRow("cut at first dot") << "Five.Game.bin" << "Five";
-    QTest::newRow("dot in folder only") << "/opt/a.b/FiveGame" << "Fivegame";
-    QTest::newRow("first character kept") << "fIVEGAME" << "fivegame";
-    QTest::newRow("all capitals") << "GAME" << "Game";
+    QTest::newRow("bare name") << "FiveGame"
+                               << "Fivegame";
+    QTest::newRow("with folder") << "/usr/local/bin/FiveGame"
+                                 << "Fivegame";
+    QTest::newRow("with extension") << "FiveGame.exe"
+                                    << "Fivegame";
+    QTest::newRow("cut at first dot") << "Five.Game.bin"
+                                      << "Five";
+    QTest::newRow("dot in folder only") << "/opt/a.b/FiveGame"
+                                        << "Fivegame";
+    QTest::newRow("first character kept") << "fIVEGAME"
+                                          << "fivegame";
+    QTest::newRow("all capitals") << "GAME"
+                                  << "Game";
     QTest::newRow("non-ASCII") << QString::fromUtf8("ÉCOLE") << QString::fromUtf8("École");
-    QTest::newRow("starts with dot") << ".hidden" << "";
+    QTest::newRow("starts with dot") << ".hidden"
+                                     << "";
 }
 
 void TestPlatform::titleFromFileName() {

@@ -196,8 +196,10 @@ void TestMainWindow::winnerIsAnnounced() {
         QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
         // Centred on the screen, not over the main window.
         QVERIFY(box->parentWidget() == nullptr);
-        const QPoint off = box->frameGeometry().center() - box->screen()->geometry().center();
-        QVERIFY2(off.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
+        const QPoint off =
+            box->frameGeometry().center() - box->screen()->availableGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
         box->button(QMessageBox::Ok)->click();
     });
     f.Click(4, winnerRow);

@@ -96,10 +96,14 @@ void TestSettingsDialog::layout() {
         QString caption;
     };
     const Place places[] = {
-        {Form2->lbl1, {8, 8, 28, 13}, "大小:"},      {Form2->edtColumns, {42, 5, 39, 21}, ""},
-        {Form2->lbl2, {87, 8, 6, 13}, "X"},          {Form2->edtRows, {99, 5, 39, 21}, ""},
-        {Form2->lbl3, {8, 40, 48, 13}, "线条颜色"},  {Form2->lbl4, {8, 67, 72, 13}, "一号选手颜色"},
-        {Form2->lbl5, {8, 96, 72, 13}, "二号选手颜色"}, {Form2->btn1, {112, 91, 75, 25}, "确定"},
+        {Form2->lbl1, {8, 8, 28, 13}, "大小:"},
+        {Form2->edtColumns, {42, 5, 39, 21}, ""},
+        {Form2->lbl2, {87, 8, 6, 13}, "X"},
+        {Form2->edtRows, {99, 5, 39, 21}, ""},
+        {Form2->lbl3, {8, 40, 48, 13}, "线条颜色"},
+        {Form2->lbl4, {8, 67, 72, 13}, "一号选手颜色"},
+        {Form2->lbl5, {8, 96, 72, 13}, "二号选手颜色"},
+        {Form2->btn1, {112, 91, 75, 25}, "确定"},
     };
     for (const Place &p : places) {
         QCOMPARE(p.control->mapTo(Form2, QPoint(0, 0)), p.design.topLeft());
@@ -233,10 +237,12 @@ void TestSettingsDialog::negativeSizeStopsTheSteps_data() {
     QTest::addColumn<int>("columnsAfter");
     QTest::addColumn<int>("pressesToRecover");
     // After a failed Rows nothing later is applied; after a failed Columns, no colour.
-    QTest::newRow("rows") << "8" << "-1" << -1 << 5 << 1;
+    QTest::newRow("rows") << "8"
+                          << "-1" << -1 << 5 << 1;
     // The board keeps the negative column count, so the first corrected press resizes the
     // rows against it and fails once more; it stores the rows, and the next press succeeds.
-    QTest::newRow("columns") << "-2" << "6" << 6 << -2 << 2;
+    QTest::newRow("columns") << "-2"
+                             << "6" << 6 << -2 << 2;
 }
 
 void TestSettingsDialog::negativeSizeStopsTheSteps() {
