@@ -76,6 +76,7 @@ private slots:
     void titleBarCloseAppliesNothing();
     void coloursAfterAWinKeepTheBoardStopped();
     void placeIsCentredThenKept();
+    void placeStaysOffTheDesktopsTopLeft();
 };
 
 void TestSettingsDialog::layout() {
@@ -403,6 +404,18 @@ void TestSettingsDialog::placeIsCentredThenKept() {
     Form1->move(200, 150);
     QVERIFY(RunDialog([&](TForm2 *d) {
         QCOMPARE(d->pos(), QPoint(30, 40));
+        d->close();
+    }));
+}
+
+void TestSettingsDialog::placeStaysOffTheDesktopsTopLeft() {
+    FormsFixture f;
+    // Centred over a main window that hangs off the top left, the dialog would start above
+    // and left of the desktop: it is kept at the desktop's edges instead.
+    Form1->move(-600, -500);
+    const QPoint desktop = Form1->screen()->virtualGeometry().topLeft();
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        QCOMPARE(d->frameGeometry().topLeft(), desktop);
         d->close();
     }));
 }
