@@ -18,8 +18,6 @@ TForm::TForm(QWidget *AOwner) : QMainWindow(AOwner), FClient(new QWidget(this)) 
     setCentralWidget(FClient);
 }
 
-TForm::~TForm() = default;
-
 int TForm::ClientWidth() const {
     return width();
 }

@@ -36,7 +36,6 @@ class TMainMenu;
 class TForm : public QMainWindow {
 public:
     explicit TForm(QWidget *AOwner = nullptr);
-    ~TForm() override;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString &Value) { setWindowTitle(Value); }
