@@ -36,23 +36,19 @@ TForm2::TForm2(QWidget *AOwner) : TForm(AOwner) {
 
     dlgColor1 = new TColorDialog(this);
 
-    lbl3 = new TLabel(client);
-    lbl3->SetBounds(8, 40, 48, 13);
-    lbl3->SetCaption(QStringLiteral("线条颜色"));
-    lbl3->SetColor(clBtnFace);
-    lbl3->OnClick = Bind(this, &TForm2::lbl3Click);
-
-    lbl4 = new TLabel(client);
-    lbl4->SetBounds(8, 67, 72, 13);
-    lbl4->SetCaption(QStringLiteral("一号选手颜色"));
-    lbl4->SetColor(clBtnFace);
-    lbl4->OnClick = Bind(this, &TForm2::lbl4Click);
-
-    lbl5 = new TLabel(client);
-    lbl5->SetBounds(8, 96, 72, 13);
-    lbl5->SetCaption(QStringLiteral("二号选手颜色"));
-    lbl5->SetColor(clBtnFace);
-    lbl5->OnClick = Bind(this, &TForm2::lbl5Click);
+    // The colour labels: swatches of their own colour, which a click lets the user pick.
+    const auto swatch = [&](int top, int width, const QString &caption,
+                            void (TForm2::*click)(TObject *)) {
+        auto *label = new TLabel(client);
+        label->SetBounds(8, top, width, 13);
+        label->SetCaption(caption);
+        label->SetColor(clBtnFace);
+        label->OnClick = Bind(this, click);
+        return label;
+    };
+    lbl3 = swatch(40, 48, QStringLiteral("线条颜色"), &TForm2::lbl3Click);
+    lbl4 = swatch(67, 72, QStringLiteral("一号选手颜色"), &TForm2::lbl4Click);
+    lbl5 = swatch(96, 72, QStringLiteral("二号选手颜色"), &TForm2::lbl5Click);
 
     btn1 = new TButton(client);
     btn1->SetBounds(112, 91, 75, 25);
