@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Application.h"
+#include "Forms.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -33,13 +34,7 @@ protected:
         QMessageBox::showEvent(event);
         QWidget *active = QApplication::activeWindow();
         QScreen *where = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
-        // Our frame is not known before the box is mapped: take the active window's.
-        QSize frame = size();
-        if (active != nullptr)
-            frame += active->frameGeometry().size() - active->size();
-        const QRect area = where->availableGeometry();
-        move(area.x() + (area.width() - frame.width()) / 2,
-             area.y() + (area.height() - frame.height()) / 2);
+        move(CentredFramePosition(this, where->availableGeometry(), active));
     }
 };
 

@@ -124,17 +124,18 @@ void TForm::PlaceBeforeShowing() {
         return;
     QWidget *mainForm = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     QScreen *where = mainForm != nullptr ? mainForm->screen() : screen();
-    // Our frame is not known before the window is mapped: take the main form's decorations.
-    QSize frameSize = size();
-    QRect over = where->availableGeometry();
-    if (mainForm != nullptr) {
-        over = mainForm->frameGeometry();
-        frameSize += over.size() - mainForm->size();
-    }
+    const QRect over = mainForm != nullptr ? mainForm->frameGeometry() : where->availableGeometry();
+    const QPoint at = CentredFramePosition(this, over, mainForm);
     const QRect desktop = where->virtualGeometry();
-    const int left = over.x() + (over.width() - frameSize.width()) / 2;
-    const int top = over.y() + (over.height() - frameSize.height()) / 2;
-    move(std::max(left, desktop.left()), std::max(top, desktop.top()));
+    move(std::max(at.x(), desktop.left()), std::max(at.y(), desktop.top()));
+}
+
+QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like) {
+    QSize frame = window->size();
+    if (like != nullptr)
+        frame += like->frameGeometry().size() - like->size();
+    return {area.x() + (area.width() - frame.width()) / 2,
+            area.y() + (area.height() - frame.height()) / 2};
 }
 
 void TForm::Snap() {

@@ -33,6 +33,10 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 class TMainMenu;
 
+// Where a window's frame must go to be centred on `area`. A window not yet mapped has no known
+// frame, so the decorations of `like` (a window already shown, or null for none) stand in.
+QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like);
+
 class TForm : public QMainWindow {
 public:
     explicit TForm(QWidget *AOwner = nullptr);
