@@ -180,9 +180,19 @@ void TFiveGame::Paint() {
     }
     DrawGrid();
     // Only the stones can be non-empty, so visiting them in column order is the same as
-    // visiting every cell.
-    for (const TByteMatrix::Cell &cell : FData.NonZeroCells()) {
-        if (Exists(cell.Column, cell.Row))
+    // visiting every cell; a stone whose square lies outside the clip would draw nothing.
+    const QRect clip = Canvas()->ClipRect();
+    const Pixel h = FHDistance, v = FVDistance, w = FCellWidth;
+    Pixel firstColumn = 0, lastColumn = Pixel{FColumns} - 1;
+    Pixel firstRow = 0, lastRow = Pixel{FRows} - 1;
+    if (w > 0) {
+        firstColumn = FloorDiv(clip.left() - h, w);
+        lastColumn = FloorDiv(clip.right() - h, w);
+        firstRow = FloorDiv(clip.top() - v, w);
+        lastRow = FloorDiv(clip.bottom() - v, w);
+    }
+    for (const TByteMatrix::Cell &cell : FData.NonZeroCells(firstColumn, lastColumn)) {
+        if (cell.Row >= firstRow && cell.Row <= lastRow && Exists(cell.Column, cell.Row))
             DrawChessman(cell.Column, cell.Row, cell.Value);
     }
 }

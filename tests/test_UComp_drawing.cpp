@@ -40,6 +40,7 @@ private slots:
     void paintLeavesPenAndBrushAsFound();
     void autoSizeFitsGridAndMargins();
     void wideBoard();
+    void partialPaintMatchesFullPaint_data();
     void partialPaintMatchesFullPaint();
     void hugeGeometryDrawsWithoutOverflow();
 };
@@ -196,18 +197,43 @@ void TestBoardDrawing::wideBoard() {
     QCOMPARE(Hex(image.pixel(290, 35)), Hex(Red));         // the line left of column 9
 }
 
+void TestBoardDrawing::partialPaintMatchesFullPaint_data() {
+    QTest::addColumn<int>("cellWidth");
+    QTest::addColumn<int>("hDistance");
+    QTest::addColumn<int>("vDistance");
+    QTest::newRow("as designed") << 23 << 20 << 20;
+    QTest::newRow("shifted off the top left") << 31 << -45 << -70;
+    // Reversed cells: each stone's box lies left of and above its cell's origin, and
+    // neighbouring stones overlap, so the order of drawing shows.
+    QTest::newRow("negative width") << -9 << 350 << 250;
+}
+
 void TestBoardDrawing::partialPaintMatchesFullPaint() {
+    QFETCH(int, cellWidth);
+    QFETCH(int, hDistance);
+    QFETCH(int, vDistance);
     // Painting a part of the board draws exactly the pixels of that part of the whole picture.
     TFiveGame board;
     board.resize(400, 300);
     board.SetColumns(12);
     board.SetRows(9);
-    board.SetCellWidth(23);
+    board.SetCellWidth(cellWidth);
+    board.SetHDistance(hDistance);
+    board.SetVDistance(vDistance);
     for (int i = 0; i < 9; ++i) {
         board.AddP1Chessman(i, i);
         board.AddP2Chessman(11 - i, i);
     }
     const QImage whole = Render(board);
+    // The whole picture shows every stone whose middle is on it.
+    for (int i = 0; i < 9; ++i) {
+        for (const auto &[x, colour] : {std::pair{i, Black}, std::pair{11 - i, Yellow}}) {
+            const QPoint middle(hDistance + x * cellWidth + cellWidth / 2,
+                                vDistance + i * cellWidth + cellWidth / 2);
+            if (whole.rect().contains(middle))
+                QCOMPARE(Hex(whole.pixel(middle)), Hex(colour));
+        }
+    }
     for (const QRect part : {QRect(37, 41, 60, 33), QRect(0, 0, 21, 300), QRect(250, 200, 150, 100),
                              QRect(66, 66, 1, 1)}) {
         QImage image(400, 300, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // test, clearing and resizing, and what each press on the board does.
 
 #include "BoardFixture.h"
+#include "FailingAllocator.h"
 
 #include "platform/Errors.h"
 
@@ -61,6 +62,7 @@ private slots:
     void resizeKeepsDropsAndRestores();
     void zeroRowsRefuseEverything();
     void negativeSizes();
+    void enormousBoardPlays();
     void failedAllocationLeavesBoardPlayable();
     void presses_data();
     void presses();
@@ -331,28 +333,50 @@ void TestBoardRules::negativeSizes() {
     QCOMPARE(f.Take(), QStringList({"repaint", "success P1"}));
 }
 
-void TestBoardRules::failedAllocationLeavesBoardPlayable() {
+void TestBoardRules::enormousBoardPlays() {
     BoardFixture f;
-    f.Board.SetColumns(1 << 20);
-    f.Board.AddP1Chessman(0, 0);
+    f.Board.AddP1Chessman(1, 1);
+    f.Board.SetColumns(IntMax);
+    f.Board.SetRows(IntMax);
+    QCOMPARE(f.Board.Cell(1, 1), 1);
     f.Take();
-    // 2^20 columns of 2^31 - 1 cells: no machine has that.
-    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.Board.SetRows(IntMax));
-    QCOMPARE(f.Board.Rows(), IntMax);
-    QCOMPARE(f.Board.Cell(0, 0), 1);
-    QVERIFY(!f.Board.AddP1Chessman(0, 5)); // inside the size, but no such cell exists
-    QVERIFY(!f.Board.AddP1Chessman(3, 1000000));
-    f.Move(0, 5);
-    QCOMPARE(f.Take(), QStringList({"error P2"}));
-    f.Move(1, 4);
-    QCOMPARE(f.Take(), QStringList({"repaint", "success P1"}));
-    QImage image(400, 300, QImage::Format_RGB32);
+    // One-pixel cells shifted so that the far corner cell is the pixel (100, 100).
+    f.Board.SetCellWidth(1);
+    f.Board.SetHDistance(101 - IntMax);
+    f.Board.SetVDistance(101 - IntMax);
+    f.Take();
+    // Five along the far bottom edge, ending in the far corner.
+    for (std::int32_t x = IntMax - 5; x < IntMax - 1; ++x)
+        QVERIFY(f.Board.AddP1Chessman(x, IntMax - 1));
+    f.Press(QPoint(100, 100));
+    QCOMPARE(f.Take(), QStringList({"repaint", "success P1", "win P1"}));
+    QCOMPARE(f.Board.Cell(IntMax - 1, IntMax - 1), 1);
+    f.Press(QPoint(101, 100)); // the far edge: column 2^31 - 1, which does not exist
+    QCOMPARE(f.Take(), QStringList({"error P1"}));
+    QImage image(726, 563, QImage::Format_RGB32);
     f.Board.render(&image);
     f.Board.ReStart();
-    QCOMPARE(f.Board.Cell(0, 0), 0);
-    f.Board.SetRows(5);
-    f.Move(2, 2);
-    QCOMPARE(f.Board.Cell(2, 2), 2);
+    QCOMPARE(f.Board.Cell(IntMax - 1, IntMax - 1), 0);
+    QCOMPARE(f.Board.Cell(1, 1), 0);
+}
+
+void TestBoardRules::failedAllocationLeavesBoardPlayable() {
+    BoardFixture f;
+    f.Board.AddP1Chessman(0, 0);
+    bool threw = false;
+    try {
+        FailingAllocations failing;
+        f.Board.AddP2Chessman(1, 1);
+    } catch (const std::bad_alloc &) {
+        threw = true;
+    }
+    QVERIFY(threw);
+    QCOMPARE(f.Board.Cell(1, 1), 0);
+    QCOMPARE(f.Board.Cell(0, 0), 1);
+    f.Take();
+    f.Move(1, 1);
+    QCOMPARE(f.Take(), QStringList({"repaint", "success P1"}));
+    QCOMPARE(f.Board.Cell(1, 1), 1);
 }
 
 void TestBoardRules::presses_data() {

@@ -6,6 +6,8 @@
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 
+#include "FailingAllocator.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -60,6 +62,7 @@ private slots:
     void farCoordinatesDoNotOverflow();
     void matrixResizeKeepsAndDrops();
     void matrixRefusesNegativeLengths();
+    void matrixOfAnySize();
     void matrixSurvivesMemoryFailure();
     void matrixClearsPartOfItself();
     void errorBoxText();
@@ -232,17 +235,46 @@ void TestPlatform::matrixRefusesNegativeLengths() {
     }
 }
 
+void TestPlatform::matrixOfAnySize() {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    TByteMatrix m;
+    m.Resize(Max, Max);
+    m.Set(Max - 1, Max - 1, 2);
+    m.Set(0, Max - 1, 1);
+    m.Set(Max - 1, 0, 1);
+    QCOMPARE(m.Get(Max - 1, Max - 1), 2);
+    QCOMPARE(m.Get(Max, Max - 1), 0);
+    QCOMPARE(m.Get(Max - 2, Max - 1), 0);
+    // The far cells sort by column, then row, however large the numbers.
+    const auto cells = m.NonZeroCells();
+    QCOMPARE(cells.size(), std::size_t{3});
+    QCOMPARE(QPoint(cells[0].Column, cells[0].Row), QPoint(0, Max - 1));
+    QCOMPARE(QPoint(cells[1].Column, cells[1].Row), QPoint(Max - 1, 0));
+    QCOMPARE(QPoint(cells[2].Column, cells[2].Row), QPoint(Max - 1, Max - 1));
+    QCOMPARE(m.NonZeroCells(1, Max - 1).size(), std::size_t{2});
+    QCOMPARE(m.NonZeroCells(-5, 0).size(), std::size_t{1});
+    m.Resize(Max, Max - 1); // drops the last row only
+    QCOMPARE(m.NonZeroCount(), std::size_t{1});
+    QCOMPARE(m.Get(Max - 1, 0), 1);
+}
+
 void TestPlatform::matrixSurvivesMemoryFailure() {
     TByteMatrix m;
-    m.Resize(1 << 20, 2);
-    m.Set(5, 1, 1);
-    // 2^20 columns of 2^31 - 1 rows is more than any address space holds.
-    QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
-                             m.Resize(1 << 20, std::numeric_limits<std::int32_t>::max()));
-    QCOMPARE(m.Rows(), 2);
-    QCOMPARE(m.Get(5, 1), 1);
-    m.Set(5, 0, 2);
-    QCOMPARE(m.Get(5, 0), 2);
+    m.Resize(4, 4);
+    m.Set(1, 1, 1);
+    {
+        FailingAllocations failing;
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, m.Set(2, 2, 2));
+        // What needs no new memory still works.
+        m.Set(1, 1, 2);
+        m.Resize(3, 3);
+        m.Clear(2, 1);
+    }
+    QCOMPARE(m.Get(2, 2), 0);
+    QCOMPARE(m.Get(1, 1), 2);
+    QCOMPARE(m.NonZeroCount(), std::size_t{1});
+    m.Set(2, 2, 2);
+    QCOMPARE(m.Get(2, 2), 2);
 }
 
 void TestPlatform::matrixClearsPartOfItself() {

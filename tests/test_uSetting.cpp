@@ -68,7 +68,8 @@ private slots:
     void sizeTexts();
     void negativeSizeStopsTheSteps_data();
     void negativeSizeStopsTheSteps();
-    void enormousSizeReportsAndGameGoesOn();
+    void enormousSizesPlay_data();
+    void enormousSizesPlay();
     void keysThatDoNothing();
     void keysThatPressOk_data();
     void keysThatPressOk();
@@ -276,17 +277,26 @@ void TestSettingsDialog::negativeSizeStopsTheSteps() {
     QCOMPARE(f.Board()->LineColor(), clGreen);
 }
 
-void TestSettingsDialog::enormousSizeReportsAndGameGoesOn() {
+void TestSettingsDialog::enormousSizesPlay_data() {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("one zero too many") << "100000" << 100000;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+}
+
+void TestSettingsDialog::enormousSizesPlay() {
+    QFETCH(QString, size);
+    QFETCH(int, expected);
     FormsFixture f;
     f.Click(0, 0);
+    // No error box may come up: the fixture fails the test on one that nobody answers.
     QVERIFY(RunDialog([&](TForm2 *d) {
-        d->edtColumns->SetText("2147483647");
-        d->edtRows->SetText("2147483647");
-        QCOMPARE(PressOkExpectingError(), QString("Out of memory."));
-        QVERIFY(d->isVisible());
-        d->close();
+        d->edtColumns->SetText(size);
+        d->edtRows->SetText(size);
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
     }));
-    // Whatever part of the resize succeeded, the board stays playable.
+    QCOMPARE(f.Board()->Columns(), expected);
+    QCOMPARE(f.Board()->Rows(), expected);
     QCOMPARE(f.Board()->Cell(0, 0), 1);
     f.Click(1, 1);
     QCOMPARE(f.Board()->Cell(1, 1), 2);
