@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# How fast the real game answers a click with a stone, and its resident memory, on the 5 x 5
+# board and after the settings dialog made it 100000 x 100000; driven and watched from outside
+# its process on an X server of our own.
+# Usage: bench/huge_board.sh [build dir, default $BUILD_DIR or build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-${BUILD_DIR:-build}}
+size=100000
+limit_s=10
+
+work=$(mktemp -d)
+# shellcheck source=scripts/lib/xgame.sh
+source scripts/lib/xgame.sh
+xvfb=
+pid=
+cleanup() {
+    local process
+    for process in "$pid" "$xvfb"; do
+        if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+[ -x "$build/FiveGame" ] || fail "$build/FiveGame not found: build first (scripts/build)"
+
+# Microseconds since the epoch, without forking.
+now_us() {
+    local t=$EPOCHREALTIME
+    echo $((10#${t/[.,]/}))
+}
+
+# -displayfd picks a free display number and writes it once the server accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 200); do
+    grep -q . "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
+    sleep 0.05
+done
+grep -q . "$work/display" || fail "Xvfb gave no display number"
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+# The game reads no environment of its own; keep the caller's Qt settings away from it.
+for variable in $(compgen -e | grep '^QT_' || true); do unset "$variable"; done
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
+hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
+mib() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.0f", us / 1000 }'; }
+
+# One pixel of the window, as RRGGBB: one process, the capture cropped to that pixel.
+window_pixel() {
+    import -window "$wid" -crop "1x1+$1+$2" -depth 8 -format '%[hex:p{0,0}]' info:
+}
+
+# Presses the mouse at (x, y) of the window and screenshots that pixel as fast as the tools go
+# until it has the colour. The press is timed from the moment xdotool has sent it; the pointer
+# is moved there first so that only the press is in the timed part.
+# Sets answer_us (to the end of the first screenshot with the colour), miss_us (to the end of
+# the last one without it, empty if none) and polls (the number of screenshots).
+time_click() {
+    local x=$1 y=$2 want=$3 what=$4 pressed seen got last=
+    polls=0
+    xdotool mousemove --window "$wid" "$x" "$y"
+    xdotool mousedown 1
+    pressed=$(now_us)
+    while :; do
+        got=$(window_pixel "$x" "$y") || got=
+        seen=$(now_us)
+        polls=$((polls + 1))
+        [ "$got" = "$want" ] && break
+        last=$seen
+        if ((seen - pressed > limit_s * 1000000)); then
+            xdotool mouseup 1
+            fail "no $what stone (#$want) at ($x, $y) within $limit_s s: the pixel is #${got:-unreadable}"
+        fi
+    done
+    xdotool mouseup 1
+    answer_us=$((seen - pressed))
+    miss_us=${last:+$((last - pressed))}
+}
+
+# One row of the answer table.
+answer_row() {
+    local miss=-
+    [ -n "$3" ] && miss=$(ms "$3")
+    printf '%-32s %10s %14s %12s %8s\n' "$1" "$(ms "$2")" "$miss" "$4" "$(ms $(($2 / $4)))"
+}
+
+start_game "$(realpath "$build/FiveGame")"
+top=$(board_top)
+[ "$top" = 20 ] || echo "note: the board starts at y = $top, not 20" >&2
+
+# Player one's black stone on cell (0, 0) of the 5 x 5 board.
+x=$((20 + 15))
+y=$((top + 20 + 15))
+await_pixel "$x" "$y" FFFFFF
+rss_before=$(rss_kb)
+time_click "$x" "$y" 000000 black
+small=("$answer_us" "$miss_us" "$polls")
+
+# "设置": both sizes to 100000, then "确定".
+settings_x=$(menu_x 1 "$top")
+[ -n "$settings_x" ] || fail "menu caption 设置 not found"
+click_at "$settings_x" $((top / 2))
+dialog=$(timeout "$limit_s" xdotool search --sync --onlyvisible --name '^Setting$' | awk 'NR == 1') ||
+    fail "the settings dialog did not appear after a click on 设置 at x = $settings_x"
+for box in 61 118; do # the middles of edtColumns and edtRows, 15 px down
+    xdotool mousemove --window "$dialog" "$box" 15 click 1 key ctrl+a type "$size"
+done
+xdotool mousemove --window "$dialog" 149 103 click 1 # the middle of 确定
+closed=
+for _ in $(seq $((limit_s * 10))); do
+    if ! xdotool search --onlyvisible --name '^Setting$' >/dev/null; then
+        closed=1
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$closed" ]; then
+    error_box=$(xdotool search --onlyvisible --name '^Fivegame$' | awk 'NR == 1') || true
+    [ -n "$error_box" ] && fail "an error box showed after 确定: the game refused $size x $size"
+    fail "the settings dialog is still open $limit_s s after a click on 确定"
+fi
+
+# Player two's yellow stone on cell (2, 2) of the 100000 x 100000 board.
+x=$((20 + 2 * 30 + 15))
+y=$((top + 20 + 2 * 30 + 15))
+time_click "$x" "$y" FFFF00 yellow
+rss_after=$(rss_kb)
+hwm_after=$(hwm_kb)
+kill -0 "$pid" 2>/dev/null || fail "the game ended"
+
+echo "Answer: from the press being sent to the first screenshot of the cell's pixel with the"
+echo "stone; the stone came after the last screenshot without it ('not yet at', '-' if none)."
+printf '%-32s %10s %14s %12s %8s\n' "" "answer ms" "not yet at ms" "screenshots" "ms each"
+answer_row "5 x 5, cell (0, 0), black" "${small[0]}" "${small[1]}" "${small[2]}"
+answer_row "$size x $size, (2, 2), yellow" "$answer_us" "$miss_us" "$polls"
+printf '%-32s %10s MiB\n' "VmRSS before" "$(mib "$rss_before")"
+printf '%-32s %10s MiB\n' "VmRSS after" "$(mib "$rss_after")"
+printf '%-32s %10s MiB\n' "growth" "$(mib $((rss_after - rss_before)))"
+printf '%-32s %10s MiB\n' "VmHWM after" "$(mib "$hwm_after")"

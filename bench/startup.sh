@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Start-up time (process start to main window mapped) and idle peak memory (VmHWM) of the game
+# against a bare Qt window, taken from outside both processes on an X server of our own.
+# Usage: bench/startup.sh [runs, default 15] [build dir, default $BUILD_DIR or build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-15}
+build=${2:-${BUILD_DIR:-build}}
+timeout_s=20
+
+fail() {
+    echo "startup.sh: $*" >&2
+    exit 1
+}
+
+[[ $runs =~ ^[1-9][0-9]*$ ]] || fail "runs must be a positive integer, not '$runs'"
+game=$build/FiveGame
+bare=$build/BareWindow
+for program in "$game" "$bare"; do
+    [ -x "$program" ] || fail "$program not found: build first (scripts/build)"
+done
+for tool in Xvfb xev xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+work=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+    local process
+    for process in "$pid" "${XEV_PID:-}" "$xvfb"; do
+        if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Sets now to the microseconds since the epoch, without forking (date would add a process
+# start to each stamp).
+now_us() {
+    local t=$EPOCHREALTIME
+    now=$((10#${t/[.,]/}))
+}
+
+# -displayfd picks a free display number and writes it once the server accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 200); do
+    grep -q . "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
+    sleep 0.05
+done
+display=:$(head -n 1 "$work/display")
+[ "$display" != : ] || fail "Xvfb gave no display number"
+export DISPLAY=$display
+
+# Every window mapped on the root (no window manager) reaches us as a MapNotify the moment the
+# server maps it: no polling, so the resolution is that of reading a pipe.
+coproc XEV { exec xev -root -event substructure -event property; }
+# Wait until xev listens: a root property change must come back through it.
+ready=
+for _ in $(seq 50); do
+    xprop -root -f _BENCH_PROBE 8s -set _BENCH_PROBE x
+    while IFS= read -r -t 0.2 line <&"${XEV[0]}"; do
+        [[ $line == PropertyNotify* ]] && ready=1 && break
+    done
+    [ -n "$ready" ] && break
+done
+[ -n "$ready" ] || fail "xev does not report events of $display"
+
+mkdir -m 700 "$work/runtime"
+
+# Starts the program with an environment of DISPLAY, HOME and XDG_RUNTIME_DIR only, waits for
+# its window named like the pattern to be mapped, reads VmHWM a second later, stops it.
+# Sets ms (start-up, milliseconds, 0.1 ms) and hwm (kB).
+measure() {
+    local program=$1 pattern=$2 home=$HOME t0 t1 deadline line window name
+    now_us
+    t0=$now
+    (
+        for variable in $(compgen -e); do unset "$variable" 2>/dev/null || true; done
+        export DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$work/runtime
+        exec "$program"
+    ) >/dev/null 2>>"$work/stderr" &
+    pid=$!
+    deadline=$((t0 + timeout_s * 1000000))
+    t1=
+    while [ -z "$t1" ]; do
+        if IFS= read -r -t 0.5 line <&"${XEV[0]}"; then
+            [[ $line == MapNotify* ]] || continue
+            now_us
+            local mapped=$now
+            IFS= read -r -t 1 line <&"${XEV[0]}" || fail "xev stopped mid-event"
+            window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
+            name=$(xprop -id "$window" -notype WM_NAME 2>/dev/null | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p')
+            [[ $name =~ $pattern ]] && t1=$mapped
+        else
+            kill -0 "$pid" 2>/dev/null || fail "$program ended before its window showed: $(tail -n 5 "$work/stderr")"
+            now_us
+            [ "$now" -lt "$deadline" ] || fail "no window matching $pattern within ${timeout_s} s"
+        fi
+    done
+    sleep 1
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    ms=$(((t1 - t0) / 100))
+    ms=$((ms / 10)).$((ms % 10))
+}
+
+# Median, minimum and maximum of the arguments.
+stats() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+              printf "%s %s %s\n", m, v[1], v[NR] }'
+}
+
+# A first run of each, not counted, brings the libraries and font caches into memory.
+measure "$game" '^Form1$'
+measure "$bare" '^BareWindow$'
+
+game_ms=() bare_ms=() game_kb=() bare_kb=()
+for _ in $(seq "$runs"); do
+    measure "$game" '^Form1$'
+    game_ms+=("$ms") game_kb+=("$hwm")
+    measure "$bare" '^BareWindow$'
+    bare_ms+=("$ms") bare_kb+=("$hwm")
+done
+
+read -r gm gmin gmax <<<"$(stats "${game_ms[@]}")"
+read -r bm bmin bmax <<<"$(stats "${bare_ms[@]}")"
+read -r gk gkmin gkmax <<<"$(stats "${game_kb[@]}")"
+read -r bk bkmin bkmax <<<"$(stats "${bare_kb[@]}")"
+
+echo "$runs runs each, interleaved, after one uncounted run each; Xvfb $display, no window manager"
+echo "start-up: process start to main window mapped (MapNotify); memory: VmHWM 1 s after mapping"
+awk -v gm="$gm" -v gmin="$gmin" -v gmax="$gmax" -v bm="$bm" -v bmin="$bmin" -v bmax="$bmax" \
+    -v gk="$gk" -v gkmin="$gkmin" -v gkmax="$gkmax" -v bk="$bk" -v bkmin="$bkmin" -v bkmax="$bkmax" '
+    BEGIN {
+        printf "%-22s %9s %9s %9s\n", "", "median", "min", "max"
+        printf "%-22s %9.1f %9.1f %9.1f\n", "FiveGame start-up ms", gm, gmin, gmax
+        printf "%-22s %9.1f %9.1f %9.1f\n", "BareWindow start-up ms", bm, bmin, bmax
+        printf "%-22s %9.2f\n", "ratio game/bare", gm / bm
+        printf "%-22s %9.1f %9.1f %9.1f\n", "FiveGame VmHWM MiB", gk / 1024, gkmin / 1024, gkmax / 1024
+        printf "%-22s %9.1f %9.1f %9.1f\n", "BareWindow VmHWM MiB", bk / 1024, bkmin / 1024, bkmax / 1024
+        printf "%-22s %9.2f\n", "ratio game/bare", gk / bk
+    }'
