@@ -1,0 +1,166 @@
+// What a move, a paint, clearing and a one-row resize cost on boards from 5 x 5 up to
+// 5 x 100,000,000 and beyond, all holding the same stones; then each cost as a ratio of its
+// cost on the 5 x 5 board, from the same run.
+
+#include "UComp/UComp.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The same twelve stones on every board, in its top left corner, around the empty cell
+// (2, 2): a move there by player one walks all four lines and wins on none.
+//   x . x . o
+//   . x x x .
+//   x x * x o
+//   . x o x .
+//   x . . . o
+const char *const Position[] = {"x.x.o", ".xxx.", "xx.xo", ".xox.", "x...o"};
+
+struct Board {
+    TFiveGame Game;
+
+    Board(std::int32_t columns, std::int32_t rows) {
+        Game.resize(726, 563); // the board's size in the main window as designed
+        Game.SetColumns(columns);
+        Game.SetRows(rows);
+        Lay();
+    }
+
+    void Lay() {
+        Game.ReStart();
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                if (Position[y][x] == 'x')
+                    Game.AddP1Chessman(x, y);
+                else if (Position[y][x] == 'o')
+                    Game.AddP2Chessman(x, y);
+            }
+        Game.SetLastPlayer(LpP2);
+    }
+};
+
+template <class Work> double Seconds(Work &&work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A left-button press on the middle of cell (2, 2), through the board's own mouse handling.
+void Move(benchmark::State &state) {
+    Board board(static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
+    const QPointF at(20 + 2 * 30 + 15, 20 + 2 * 30 + 15);
+    for (auto _ : state) {
+        board.Lay();
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        state.SetIterationTime(Seconds([&] { QCoreApplication::sendEvent(&board.Game, &press); }));
+    }
+    if (board.Game.Cell(2, 2) != 1)
+        state.SkipWithError("the move was not made");
+}
+
+void Paint(benchmark::State &state) {
+    Board board(static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
+    QImage image(726, 563, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.SetIterationTime(Seconds([&] { board.Game.render(&image); }));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void ReStart(benchmark::State &state) {
+    Board board(static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
+    for (auto _ : state) {
+        board.Lay();
+        state.SetIterationTime(Seconds([&] { board.Game.ReStart(); }));
+    }
+}
+
+// One row more, then one row less again: each iteration times one of the two.
+void ResizeOneRow(benchmark::State &state) {
+    const auto rows = static_cast<std::int32_t>(state.range(1));
+    Board board(static_cast<std::int32_t>(state.range(0)), rows - 1);
+    bool grow = true;
+    for (auto _ : state) {
+        const std::int32_t to = grow ? rows : rows - 1;
+        state.SetIterationTime(Seconds([&] { board.Game.SetRows(to); }));
+        grow = !grow;
+    }
+    if (board.Game.Cell(0, 0) != 1)
+        state.SkipWithError("the stones did not survive the resizes");
+}
+
+void Boards(benchmark::internal::Benchmark *b) {
+    b->Args({5, 5})->Args({5, 100000000})->Args({10000, 10000})->Args({100000, 100000});
+    b->Args({2147483647, 2147483647});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Move)->Apply(Boards);
+BENCHMARK(Paint)->Apply(Boards);
+BENCHMARK(ReStart)->Apply(Boards);
+BENCHMARK(ResizeOneRow)->Apply(Boards);
+
+// The console report, and each run's time kept for the table of ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Timed {
+        std::string Board;
+        double Time;
+    };
+    std::vector<std::pair<std::string, std::vector<Timed>>> Times; // by operation, in run order
+
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            // "Move/5/100000000/manual_time" is the move on the 5 x 100000000 board.
+            const std::string name = run.benchmark_name();
+            const auto first = name.find('/'), second = name.find('/', first + 1);
+            const std::string operation = name.substr(0, first);
+            const std::string board =
+                name.substr(first + 1, second - first - 1) + " x " +
+                name.substr(second + 1, name.find('/', second + 1) - second - 1);
+            if (Times.empty() || Times.back().first != operation)
+                Times.push_back({operation, {}});
+            Times.back().second.push_back({board, run.GetAdjustedRealTime()});
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nEach cost as a multiple of its cost on the first board:\n");
+    for (const auto &[operation, boards] : reporter.Times) {
+        for (const auto &[board, time] : boards)
+            std::printf("  %-13s %-26s %8.2f x\n", operation.c_str(), board.c_str(),
+                        time / boards.front().Time);
+    }
+    return 0;
+}
