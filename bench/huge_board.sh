@@ -27,23 +27,8 @@ trap cleanup EXIT
 
 [ -x "$build/FiveGame" ] || fail "$build/FiveGame not found: build first (scripts/build)"
 
-# Microseconds since the epoch, without forking.
-now_us() {
-    local t=$EPOCHREALTIME
-    echo $((10#${t/[.,]/}))
-}
-
-# -displayfd picks a free display number and writes it once the server accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-    grep -q . "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
-    sleep 0.05
-done
-grep -q . "$work/display" || fail "Xvfb gave no display number"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+source bench/xserver.sh
+start_xvfb
 
 # The game reads no environment of its own; keep the caller's Qt settings away from it.
 for variable in $(compgen -e | grep '^QT_' || true); do unset "$variable"; done
@@ -70,10 +55,12 @@ time_click() {
     polls=0
     xdotool mousemove --window "$wid" "$x" "$y"
     xdotool mousedown 1
-    pressed=$(now_us)
+    now_us
+    pressed=$now
     while :; do
         got=$(window_pixel "$x" "$y") || got=
-        seen=$(now_us)
+        now_us
+        seen=$now
         polls=$((polls + 1))
         [ "$got" = "$want" ] && break
         last=$seen

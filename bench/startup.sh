@@ -37,24 +37,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Sets now to the microseconds since the epoch, without forking (date would add a process
-# start to each stamp).
-now_us() {
-    local t=$EPOCHREALTIME
-    now=$((10#${t/[.,]/}))
-}
-
-# -displayfd picks a free display number and writes it once the server accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-    grep -q . "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
-    sleep 0.05
-done
-display=:$(head -n 1 "$work/display")
-[ "$display" != : ] || fail "Xvfb gave no display number"
-export DISPLAY=$display
+source bench/xserver.sh
+start_xvfb
+display=$DISPLAY
 
 # Every window mapped on the root (no window manager) reaches us as a MapNotify the moment the
 # server maps it: no polling, so the resolution is that of reading a pipe.
