@@ -24,6 +24,14 @@ namespace {
 using Pixel = std::int64_t;
 using Position = std::pair<Pixel, Pixel>;
 
+// The forward steps of the four lines through a cell.
+constexpr int Directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+// Whether a point can be named in the board's 32-bit coordinates.
+bool Fits(Pixel x, Pixel y) {
+    return x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX;
+}
+
 [[noreturn]] void Fail(const std::string &what) {
     std::fprintf(stderr, "board and model disagree: %s\n", what.c_str());
     std::abort();
@@ -60,7 +68,6 @@ struct Model {
     // Does some window of five cells along one of the four lines through (x, y) hold v in
     // every cell, (x, y) counting as v?
     bool FiveThrough(Pixel x, Pixel y, std::uint8_t v) const {
-        static constexpr int Directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
         for (const auto &d : Directions) {
             for (int start = -4; start <= 0; ++start) {
                 bool all = true;
@@ -121,8 +128,11 @@ struct Run {
             Expected += Event("win", M.LastPlayer);
     }
 
-    void Press(int x, int y, Qt::MouseButton button, bool doubleClick) {
-        const QPointF at(x, y);
+    // A press at (x, y), when a mouse event can carry that point.
+    void Press(Pixel x, Pixel y, Qt::MouseButton button, bool doubleClick) {
+        if (!Fits(x, y))
+            return;
+        const QPointF at(static_cast<int>(x), static_cast<int>(y));
         QMouseEvent event(doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
                           Board.mapToGlobal(at), button, button, Qt::NoModifier);
         QCoreApplication::sendEvent(&Board, &event);
@@ -134,19 +144,16 @@ struct Run {
         MoveAt((x - h) / w, (y - v) / w);
     }
 
-    // A press on the middle of cell (x, y), when the cell has a pixel that a press can reach.
+    // A press on the middle of cell (x, y).
     void PressCell(Pixel x, Pixel y, FuzzedDataProvider &in) {
         const Pixel w = M.CellWidth;
-        const Pixel px = M.HDistance + x * w + w / 2, py = M.VDistance + y * w + w / 2;
-        if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX)
-            return;
-        Press(static_cast<int>(px), static_cast<int>(py), Qt::LeftButton, in.ConsumeBool());
+        Press(M.HDistance + x * w + w / 2, M.VDistance + y * w + w / 2, Qt::LeftButton,
+              in.ConsumeBool());
     }
 
     // Stones along one of the four lines with one cell left open, then a move into it: the
     // shapes in which a wrong step or bound of the five-in-a-row test shows.
     void LineThenMove(FuzzedDataProvider &in) {
-        static constexpr int Directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
         const auto &d = Directions[in.ConsumeIntegralInRange(0, 3)];
         const Pixel x0 = in.ConsumeIntegralInRange(-1, 12), y0 = in.ConsumeIntegralInRange(-1, 12);
         const int length = in.ConsumeIntegralInRange(2, 7), gap = in.ConsumeIntegralInRange(0, 6);
@@ -221,7 +228,7 @@ struct Run {
         Check(Board.Rows() == M.Rows && Board.Columns() == M.Columns, "the sizes");
         Check(Board.LastPlayer() == M.LastPlayer, "the turn");
         const auto probe = [&](Pixel x, Pixel y) {
-            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+            if (!Fits(x, y))
                 return;
             const std::uint8_t got =
                 Board.Cell(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
@@ -293,12 +300,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 x = in.ConsumeIntegral<int>();
                 y = in.ConsumeIntegral<int>();
             }
-            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-                break;
             const Qt::MouseButton button =
                 in.PickValueInArray({Qt::LeftButton, Qt::LeftButton, Qt::LeftButton,
                                      Qt::RightButton, Qt::MiddleButton});
-            run.Press(static_cast<int>(x), static_cast<int>(y), button, in.ConsumeBool());
+            run.Press(x, y, button, in.ConsumeBool());
             break;
         }
         case 3:
