@@ -1,24 +1,25 @@
 #pragma once
-// The application-wide services: its title and its standard error box.
+// The application object: it starts the toolkit, creates the forms (the first one created is
+// the main form), runs the event loop, and at the end destroys the forms, the last one first.
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
-#include <exception>
 #include <memory>
-#include <utility>
+#include <string>
 #include <vector>
 
 class QApplication;
 
-// The application object: it starts the toolkit, creates the forms (the first one created is
-// the main form), runs the event loop, and at the end destroys the forms, the last one first.
 class TApplication {
 public:
-    // Where the toolkit finds no display to open windows on, the program says so in one line
-    // and ends, instead of failing with the toolkit's own messages.
-    TApplication(int &argc, char **argv);
+    // The line the program prints, and then ends, where the toolkit finds no display to open
+    // windows on; it is given the program's name as it was started.
+    using TNoDisplayText = std::string (*)(const std::string &program);
+
+    // The toolkit is given the program's name alone: the command line is not read.
+    // fallbackName stands in for the name where the system gives none.
+    TApplication(int argc, char **argv, const char *fallbackName, TNoDisplayText noDisplay);
     ~TApplication();
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
@@ -35,35 +36,15 @@ public:
     // Ends the event loop once the current event has been handled.
     static void Terminate();
 
+    // The main form of the running application object, or null when there is none.
+    static QWidget *MainForm();
+
 private:
+    // QApplication keeps referring to these for its whole life.
+    int FArgc = 1;
+    std::string FProgram;
+    char *FArgv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> FApplication;
     QWidget *FMainForm = nullptr;
     std::vector<QPointer<QWidget>> FForms;
 };
-
-// The title derived from a program file name: the name without its folder, cut before its
-// first full stop, its first character kept and the rest in lower case.
-QString TitleFromFileName(const QString &fileName);
-
-// The title of the running program, by the rule above.
-QString ApplicationTitle();
-
-// The text the error box shows for an error: its message with a full stop at the end.
-QString ErrorBoxText(const std::exception &error);
-
-// Shows the error box: the text above, the title as caption, an error icon and OK.
-void ShowException(const std::exception &error);
-
-// The same box, shown once control is back in the event loop: for errors raised while
-// painting, where a nested event loop must not start.
-void ShowExceptionLater(const std::exception &error);
-
-// Runs an event handler at the edge between Qt and our code: an error it raises never
-// unwinds through Qt, it is shown in the error box and the program goes on.
-template <class Handler> void Guarded(Handler &&handler) {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const std::exception &error) {
-        ShowException(error);
-    }
-}

@@ -14,6 +14,12 @@ template <class Signature> using TEvent = std::function<Signature>;
 
 using TNotifyEvent = TEvent<void(TObject *Sender)>;
 
+// Calls an event when it is assigned; whatever the handler raises goes to the caller.
+template <class Event, class... Args> void Fire(const Event &event, Args &&...args) {
+    if (event)
+        event(std::forward<Args>(args)...);
+}
+
 // Binds an event to a method of a target object, the way a form wires its handlers.
 template <class Target, class Result, class... Args>
 std::function<Result(Args...)> Bind(Target *target, Result (Target::*method)(Args...)) {

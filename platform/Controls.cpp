@@ -1,6 +1,7 @@
 #include "Controls.h"
 
-#include "Application.h"
+#include "ErrorBox.h"
+#include "Guarded.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -78,11 +79,9 @@ void TGraphicControl::mousePressEvent(QMouseEvent *event) {
     default:
         return;
     }
-    if (!OnMouseDown)
-        return;
     const QPointF at = event->position();
     const int x = static_cast<int>(std::floor(at.x()));
     const int y = static_cast<int>(std::floor(at.y()));
     const TShiftState shift = ShiftOf(*event);
-    Guarded([&] { OnMouseDown(this, button, shift, x, y); });
+    FireGuarded(OnMouseDown, this, button, shift, x, y);
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Forms.h"
+#include "Title.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -24,7 +25,8 @@ bool TColorDialog::Execute() {
 namespace {
 
 // Qt places a parentless box before it has settled its size, and over the active window;
-// this one centres itself on the work area of that window's screen once its size is known.
+// this one centres itself on the whole screen the main window is on (panels and docks
+// included) once its size is known.
 class TScreenCentredBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -32,9 +34,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override {
         QMessageBox::showEvent(event);
-        QWidget *active = QApplication::activeWindow();
-        QScreen *where = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
-        move(CentredFramePosition(this, where->availableGeometry(), active));
+        QWidget *mainForm = TApplication::MainForm();
+        QWidget *near = mainForm != nullptr ? mainForm : QApplication::activeWindow();
+        QScreen *where = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+        move(CentredFramePosition(this, where->geometry(), near));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "Forms.h"
 
-#include "Application.h"
+#include "Guarded.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -89,8 +89,7 @@ void TForm::showEvent(QShowEvent *event) {
     if (event->spontaneous())
         return;
     PlaceBeforeShowing();
-    if (OnShow)
-        Guarded([this] { OnShow(this); });
+    FireGuarded(OnShow, this);
 }
 
 void TForm::hideEvent(QHideEvent *event) {
@@ -162,10 +161,7 @@ void TForm::Snap() {
 
 TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACaption, AOwner) {
     AOwner->addAction(this);
-    connect(this, &QAction::triggered, this, [this] {
-        if (OnClick)
-            Guarded([this] { OnClick(this); });
-    });
+    connect(this, &QAction::triggered, this, [this] { FireGuarded(OnClick, this); });
 }
 
 TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {}

@@ -1,6 +1,6 @@
 #include "StdCtrls.h"
 
-#include "Application.h"
+#include "Guarded.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,8 +36,8 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event) {
     const bool click = FPressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     FPressed = false;
-    if (click && OnClick)
-        Guarded([this] { OnClick(this); });
+    if (click)
+        FireGuarded(OnClick, this);
 }
 
 TEdit::TEdit(QWidget *AParent) : QLineEdit(AParent) {}
@@ -49,10 +49,7 @@ void TEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 TButton::TButton(QWidget *AParent) : QPushButton(AParent) {
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            Guarded([this] { OnClick(this); });
-    });
+    connect(this, &QPushButton::clicked, this, [this] { FireGuarded(OnClick, this); });
 }
 
 void TButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -1,6 +1,7 @@
 // The platform layer: the canvas's pixel rules, the byte matrix, the error box's text.
 
-#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+#include "platform/Title.h"
 #include "platform/ByteMatrix.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
