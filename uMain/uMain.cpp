@@ -6,8 +6,6 @@
 #include "platform/SysUtils.h"
 #include "uSetting/uSetting.h"
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 
 const QString PlayerOne = QStringLiteral("第一位选手");

@@ -4,8 +4,6 @@
 #include "platform/SysUtils.h"
 #include "uMain/uMain.h"
 
-TForm2 *Form2 = nullptr;
-
 namespace {
 
 // What a size box holds when its text is not an integer.
