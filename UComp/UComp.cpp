@@ -1,36 +1,12 @@
 #include "UComp.h"
 
-#include "platform/Arithmetic.h"
-
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 namespace {
 
-// Geometry is computed in 64 bits: every size, margin and cell width may be any 32-bit value,
-// and their products must not overflow.
-using Pixel = std::int64_t;
-
-// The indices a in [first, last] whose position origin + a * step lies in [lo, hi]: the lines
-// that can show inside the clip. When step is 0 every line lies on the same pixels, so one
-// of them stands for all.
-std::pair<Pixel, Pixel> StepsWithin(Pixel origin, Pixel step, Pixel first, Pixel last, Pixel lo,
-                                    Pixel hi) {
-    if (step == 0) {
-        const bool shown = origin >= lo && origin <= hi;
-        return shown ? std::pair{first, std::min(first, last)} : std::pair{Pixel{1}, Pixel{0}};
-    }
-    Pixel from, to;
-    if (step > 0) {
-        from = CeilDiv(lo - origin, step);
-        to = FloorDiv(hi - origin, step);
-    } else {
-        from = CeilDiv(origin - hi, -step);
-        to = FloorDiv(origin - lo, -step);
-    }
-    return {std::max(first, from), std::min(last, to)};
-}
+using Pixel = TBoardGeometry::Pixel;
 
 std::int32_t Saturate(Pixel value) {
     return static_cast<std::int32_t>(std::clamp<Pixel>(
@@ -92,7 +68,11 @@ void TFiveGame::Resize(std::int32_t &field, std::int32_t value) {
         return;
     // The size is stored even when the cells cannot follow it.
     field = value;
-    FData.Resize(FColumns, FRows);
+    // The cells refuse a negative length with the range error. A valid size waits while the
+    // other one is negative, so that the write which makes both valid is the one that resizes:
+    // a corrected pair of sizes applies at the first attempt.
+    if (value < 0 || (FColumns >= 0 && FRows >= 0))
+        FData.Resize(FColumns, FRows);
     Invalidate();
 }
 
@@ -126,51 +106,47 @@ void TFiveGame::SetVDistance(std::int32_t Value) {
 }
 
 void TFiveGame::MakeMove(std::int32_t X, std::int32_t Y) {
-    bool placed;
-    if (FLastPlayer == LpP2) {
-        placed = AddP1Chessman(X, Y);
-        if (placed)
-            FLastPlayer = LpP1;
-    } else {
-        placed = AddP2Chessman(X, Y);
-        if (placed)
-            FLastPlayer = LpP2;
-    }
+    // The side to move is the one that did not move last.
+    const TLastPlayer mover = FLastPlayer == LpP2 ? LpP1 : LpP2;
+    const bool placed = mover == LpP1 ? AddP1Chessman(X, Y) : AddP2Chessman(X, Y);
     if (!placed) {
-        if (FErrorEvent)
-            FErrorEvent(this, FLastPlayer);
+        Fire(FErrorEvent, this, FLastPlayer);
         return;
     }
+    FLastPlayer = mover;
     Invalidate();
-    if (FSuccessEvent)
-        FSuccessEvent(this, FLastPlayer);
+    Fire(FSuccessEvent, this, FLastPlayer);
     // Read afresh: the success handler may have changed whose stone is tested.
-    if (CheckFive(X, Y, static_cast<std::int32_t>(FLastPlayer) + 1) && FWinEvent)
-        FWinEvent(this, FLastPlayer);
+    if (CheckFive(X, Y, static_cast<std::int32_t>(FLastPlayer) + 1))
+        Fire(FWinEvent, this, FLastPlayer);
+}
+
+int TFiveGame::RunLength(std::int32_t X, std::int32_t Y, int DX, int DY, std::int32_t Value,
+                         int Most) const {
+    int length = 0;
+    for (Pixel x = X + DX, y = Y + DY; length < Most && Exists(x, y) && FData.Get(x, y) == Value;
+         x += DX, y += DY)
+        ++length;
+    return length;
 }
 
 bool TFiveGame::CheckFive(std::int32_t X, std::int32_t Y, std::int32_t Value) {
-    struct Axis {
-        int DX, DY; // the forward step; the backward step is its opposite
-    };
-    static constexpr Axis Axes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    const auto holds = [&](std::int64_t x, std::int64_t y) {
-        return Exists(x, y) && FData.Get(x, y) == Value;
-    };
-    for (const Axis &axis : Axes) {
-        int backward = 0, forward = 0;
-        for (std::int64_t x = X - axis.DX, y = Y - axis.DY; holds(x, y);
-             x -= axis.DX, y -= axis.DY) {
-            if (++backward == 4)
-                return true;
-        }
-        for (std::int64_t x = X + axis.DX, y = Y + axis.DY; holds(x, y);
-             x += axis.DX, y += axis.DY) {
-            if (backward + ++forward == 4)
-                return true;
-        }
+    // The four lines through the cell, each by its forward step; the backward step is the
+    // opposite one, and it is walked first.
+    static constexpr struct { int DX, DY; } Lines[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    // The cell itself counts as the fifth stone.
+    constexpr int Others = 4;
+    for (const auto &line : Lines) {
+        const int backward = RunLength(X, Y, -line.DX, -line.DY, Value, Others);
+        if (backward == Others ||
+            backward + RunLength(X, Y, line.DX, line.DY, Value, Others - backward) == Others)
+            return true;
     }
     return false;
+}
+
+TBoardGeometry TFiveGame::Geometry() const {
+    return {FHDistance, FVDistance, FCellWidth, FColumns, FRows};
 }
 
 void TFiveGame::Paint() {
@@ -181,18 +157,12 @@ void TFiveGame::Paint() {
     DrawGrid();
     // Only the stones can be non-empty, so visiting them in column order is the same as
     // visiting every cell; a stone whose square lies outside the clip would draw nothing.
+    const TBoardGeometry grid = Geometry();
     const QRect clip = Canvas()->ClipRect();
-    const Pixel h = FHDistance, v = FVDistance, w = FCellWidth;
-    Pixel firstColumn = 0, lastColumn = Pixel{FColumns} - 1;
-    Pixel firstRow = 0, lastRow = Pixel{FRows} - 1;
-    if (w > 0) {
-        firstColumn = FloorDiv(clip.left() - h, w);
-        lastColumn = FloorDiv(clip.right() - h, w);
-        firstRow = FloorDiv(clip.top() - v, w);
-        lastRow = FloorDiv(clip.bottom() - v, w);
-    }
-    for (const TByteMatrix::Cell &cell : FData.NonZeroCells(firstColumn, lastColumn)) {
-        if (cell.Row >= firstRow && cell.Row <= lastRow && Exists(cell.Column, cell.Row))
+    const auto columns = grid.ColumnsReaching(clip.left(), clip.right());
+    const auto rows = grid.RowsReaching(clip.top(), clip.bottom());
+    for (const TByteMatrix::Cell &cell : FData.NonZeroCells(columns.First, columns.Last)) {
+        if (cell.Row >= rows.First && cell.Row <= rows.Last && Exists(cell.Column, cell.Row))
             DrawChessman(cell.Column, cell.Row, cell.Value);
     }
 }
@@ -201,20 +171,22 @@ void TFiveGame::DrawGrid() {
     TCanvas &canvas = *Canvas();
     const TColor pen = canvas.Pen.Color;
     canvas.Pen.Color = FLineColor;
-    const Pixel h = FHDistance, v = FVDistance, w = FCellWidth;
-    const Pixel right = h + Pixel{FColumns} * w, bottom = v + Pixel{FRows} * w;
-    canvas.Rectangle(h, v, right, bottom);
+    const TBoardGeometry grid = Geometry();
+    const Pixel left = grid.ColumnLeft(0), top = grid.RowTop(0);
+    const Pixel right = grid.ColumnLeft(FColumns), bottom = grid.RowTop(FRows);
+    canvas.Rectangle(left, top, right, bottom);
     // Lines that cannot reach the clip are skipped; they would draw nothing.
     const QRect clip = canvas.ClipRect();
-    const auto [a0, a1] = StepsWithin(h, w, 1, Pixel{FColumns} - 1, clip.left(), clip.right());
-    for (Pixel a = a0; a <= a1; ++a) {
-        canvas.MoveTo(h + a * w, v);
-        canvas.LineTo(h + a * w, bottom);
+    const auto columnLines =
+        grid.ColumnLinesWithin(1, Pixel{FColumns} - 1, clip.left(), clip.right());
+    for (Pixel a = columnLines.First; a <= columnLines.Last; ++a) {
+        canvas.MoveTo(grid.ColumnLeft(a), top);
+        canvas.LineTo(grid.ColumnLeft(a), bottom);
     }
-    const auto [b0, b1] = StepsWithin(v, w, 1, Pixel{FRows} - 1, clip.top(), clip.bottom());
-    for (Pixel b = b0; b <= b1; ++b) {
-        canvas.MoveTo(h, v + b * w);
-        canvas.LineTo(right, v + b * w);
+    const auto rowLines = grid.RowLinesWithin(1, Pixel{FRows} - 1, clip.top(), clip.bottom());
+    for (Pixel b = rowLines.First; b <= rowLines.Last; ++b) {
+        canvas.MoveTo(left, grid.RowTop(b));
+        canvas.LineTo(right, grid.RowTop(b));
     }
     canvas.Pen.Color = pen;
 }
@@ -227,9 +199,10 @@ void TFiveGame::DrawChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value)
     else if (Value == 2)
         canvas.Brush.Color = FPlayerTwoColor;
     canvas.Pen.Color = canvas.Brush.Color;
-    const Pixel h = FHDistance, v = FVDistance, w = FCellWidth;
-    canvas.Ellipse(h + X * w + 1, v + Y * w + 1, h + (Pixel{X} + 1) * w - 1,
-                   v + (Pixel{Y} + 1) * w - 1);
+    // The cell's square inset by one pixel on each side: the stone touches no grid line.
+    const TBoardGeometry grid = Geometry();
+    canvas.Ellipse(grid.ColumnLeft(X) + 1, grid.RowTop(Y) + 1, grid.ColumnLeft(Pixel{X} + 1) - 1,
+                   grid.RowTop(Pixel{Y} + 1) - 1);
     canvas.Pen.Color = pen;
     canvas.Brush.Color = brush;
 }
@@ -238,11 +211,6 @@ void TFiveGame::BoardMouseDown(TObject * /*Sender*/, TMouseButton Button, TShift
                                int X, int Y) {
     if (Button != mbLeft)
         return;
-    const Pixel h = FHDistance, v = FVDistance, w = FCellWidth;
-    if (X < h || X > h + Pixel{FColumns} * w || Y < v || Y > v + Pixel{FRows} * w)
-        return;
-    // With no width every press that passes the edge test is the grid's corner: no cell.
-    if (w == 0)
-        return;
-    MakeMove(Saturate((X - h) / w), Saturate((Y - v) / w));
+    if (const auto cell = Geometry().CellAt(X, Y))
+        MakeMove(Saturate(cell->X), Saturate(cell->Y));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The five-in-a-row board: its cells, its rules, its picture and its mouse.
 
+#include "BoardGeometry.h"
+
 #include "platform/ByteMatrix.h"
 #include "platform/Controls.h"
 
@@ -25,6 +27,8 @@ public:
 
     // What cell (X, Y) holds: 0 empty, 1 or 2 a side's stone; 0 outside the grid.
     std::uint8_t Cell(std::int32_t X, std::int32_t Y) const;
+    // Where the cells lie in the board's pixels, by the current properties.
+    TBoardGeometry Geometry() const;
 
     std::int32_t Rows() const { return FRows; }
     void SetRows(std::int32_t Value);
@@ -59,6 +63,10 @@ protected:
 private:
     bool AddChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);
     bool CheckFive(std::int32_t X, std::int32_t Y, std::int32_t Value);
+    // How many cells in a row hold Value, counting at most Most, stepping from (X, Y) by
+    // (DX, DY) and stopping at the first cell that does not.
+    int RunLength(std::int32_t X, std::int32_t Y, int DX, int DY, std::int32_t Value,
+                  int Most) const;
     void MakeMove(std::int32_t X, std::int32_t Y);
     void BoardMouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void DrawGrid();
