@@ -2,7 +2,7 @@
 // 5 x 100,000,000 and beyond, all holding the same stones; then each cost as a ratio of its
 // cost on the 5 x 5 board, from the same run.
 
-#include "UComp/UComp.h"
+#include "BoardPoints.h"
 
 #include <QApplication>
 #include <QImage>
@@ -61,7 +61,7 @@ template <class Work> double Seconds(Work &&work) {
 void Move(benchmark::State &state) {
     Board board(static_cast<std::int32_t>(state.range(0)),
                 static_cast<std::int32_t>(state.range(1)));
-    const QPointF at(20 + 2 * 30 + 15, 20 + 2 * 30 + 15);
+    const QPointF at(CellCentre(board.Game, 2, 2));
     for (auto _ : state) {
         board.Lay();
         QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,

@@ -2,7 +2,9 @@
 // any size, clearing, property writes and paints. A plain model of the rules predicts every
 // cell, every repaint request and every event; any difference aborts.
 
-#include "UComp/UComp.h"
+#include "BoardPoints.h"
+#include "LoggingBoard.h"
+#include "RulesModel.h"
 #include "platform/Errors.h"
 
 #include <QApplication>
@@ -11,18 +13,14 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <utility>
 
 namespace {
 
 using Pixel = std::int64_t;
-using Position = std::pair<Pixel, Pixel>;
 
 // The forward steps of the four lines through a cell.
 constexpr int Directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -37,95 +35,25 @@ bool Fits(Pixel x, Pixel y) {
     std::abort();
 }
 
-// What the board writes down as it works: repaint requests and events, in order.
-class RecordingBoard : public TFiveGame {
-public:
-    std::string Log;
-    void Invalidate() override {
-        Log += "repaint;";
-        TFiveGame::Invalidate();
-    }
-};
-
-std::string Event(const char *name, TLastPlayer p) {
-    return std::string(name) + (p == LpP1 ? " P1;" : " P2;");
+void Check(bool ok, const std::string &what) {
+    if (!ok)
+        Fail(what);
 }
 
-// The rules, written plainly: stones in a map, sizes as the properties hold them.
-struct Model {
-    Pixel Columns = 5, Rows = 5, CellWidth = 30, HDistance = 20, VDistance = 20;
-    TLastPlayer LastPlayer = LpP2;
-    bool Enabled = true;
-    std::map<Position, std::uint8_t> Stones;
-
-    // While a size is negative no cell is addressable; otherwise the cells match the sizes.
-    bool Exists(Pixel x, Pixel y) const { return x >= 0 && y >= 0 && x < Columns && y < Rows; }
-    std::uint8_t At(Pixel x, Pixel y) const {
-        const auto found = Stones.find({x, y});
-        return found == Stones.end() ? 0 : found->second;
-    }
-
-    // Does some window of five cells along one of the four lines through (x, y) hold v in
-    // every cell, (x, y) counting as v?
-    bool FiveThrough(Pixel x, Pixel y, std::uint8_t v) const {
-        for (const auto &d : Directions) {
-            for (int start = -4; start <= 0; ++start) {
-                bool all = true;
-                for (int k = start; k < start + 5 && all; ++k) {
-                    const Pixel cx = x + k * d[0], cy = y + k * d[1];
-                    all = k == 0 || (Exists(cx, cy) && At(cx, cy) == v);
-                }
-                if (all)
-                    return true;
-            }
-        }
-        return false;
-    }
-};
-
 struct Run {
-    RecordingBoard Board;
-    Model M;
-    std::string Expected;
-    // What the success handler does to LastPlayer: nothing, or write the value held here.
-    int SuccessWrites = -1;
+    LoggingBoard Board;
+    TRulesModel M;
+    bool Enabled = true;
+    QStringList Expected;
 
     Run() {
+        Board.LogEvents();
         Board.SetSuccessEvent([this](TObject *s, TLastPlayer p) {
-            Check(s == &Board, "the success event's sender is the board");
-            Board.Log += Event("success", p);
-            if (SuccessWrites >= 0)
-                Board.SetLastPlayer(static_cast<TLastPlayer>(SuccessWrites));
-        });
-        Board.SetErrorEvent([this](TObject *s, TLastPlayer p) {
-            Check(s == &Board, "the error event's sender is the board");
-            Board.Log += Event("error", p);
-        });
-        Board.SetWinEvent([this](TObject *s, TLastPlayer p) {
-            Check(s == &Board, "the win event's sender is the board");
-            Board.Log += Event("win", p);
+            Board.Record(s, "success", p);
+            if (M.SuccessHandsTurnTo)
+                Board.SetLastPlayer(*M.SuccessHandsTurnTo);
         });
         Board.resize(160, 120);
-    }
-
-    static void Check(bool ok, const std::string &what) {
-        if (!ok)
-            Fail(what);
-    }
-
-    void MoveAt(Pixel x, Pixel y) {
-        const std::uint8_t mover = M.LastPlayer == LpP2 ? 1 : 2;
-        if (!M.Exists(x, y) || M.At(x, y) != 0) {
-            Expected += Event("error", M.LastPlayer);
-            return;
-        }
-        M.Stones[{x, y}] = mover;
-        M.LastPlayer = static_cast<TLastPlayer>(mover - 1);
-        Expected += "repaint;" + Event("success", M.LastPlayer);
-        if (SuccessWrites >= 0)
-            M.LastPlayer = static_cast<TLastPlayer>(SuccessWrites);
-        if (M.FiveThrough(x, y, static_cast<std::uint8_t>(M.LastPlayer + 1)))
-            Expected += Event("win", M.LastPlayer);
     }
 
     // A press at (x, y), when a mouse event can carry that point.
@@ -136,19 +64,14 @@ struct Run {
         QMouseEvent event(doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
                           Board.mapToGlobal(at), button, button, Qt::NoModifier);
         QCoreApplication::sendEvent(&Board, &event);
-        if (!M.Enabled || button != Qt::LeftButton)
-            return;
-        const Pixel h = M.HDistance, v = M.VDistance, w = M.CellWidth;
-        if (x < h || x > h + M.Columns * w || y < v || y > v + M.Rows * w || w == 0)
-            return;
-        MoveAt((x - h) / w, (y - v) / w);
+        if (Enabled && button == Qt::LeftButton)
+            Expected << M.Press(x, y);
     }
 
     // A press on the middle of cell (x, y).
     void PressCell(Pixel x, Pixel y, FuzzedDataProvider &in) {
-        const Pixel w = M.CellWidth;
-        Press(M.HDistance + x * w + w / 2, M.VDistance + y * w + w / 2, Qt::LeftButton,
-              in.ConsumeBool());
+        const TBoardPoint middle = CellMiddle(Board, x, y);
+        Press(middle.X, middle.Y, Qt::LeftButton, in.ConsumeBool());
     }
 
     // Stones along one of the four lines with one cell left open, then a move into it: the
@@ -171,16 +94,10 @@ struct Run {
             value == 1
                 ? Board.AddP1Chessman(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
                 : Board.AddP2Chessman(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-        const bool expected = M.Exists(x, y) && M.At(x, y) == 0;
-        Check(placed == expected, "a placement's answer");
-        if (expected)
-            M.Stones[{x, y}] = value;
+        Check(placed == M.Place(x, y, value), "a placement's answer");
     }
 
     void Resize(bool rows, std::int32_t value) {
-        Pixel &field = rows ? M.Rows : M.Columns;
-        const bool changes = value != field;
-        field = value;
         bool threw = false;
         try {
             if (rows)
@@ -190,27 +107,20 @@ struct Run {
         } catch (const ERangeError &) {
             threw = true;
         }
-        const bool fails = changes && (M.Rows < 0 || M.Columns < 0);
-        Check(threw == fails, "a resize fails exactly when a size is negative");
-        if (changes && !fails) {
-            std::erase_if(M.Stones, [&](const auto &stone) {
-                return stone.first.first >= M.Columns || stone.first.second >= M.Rows;
-            });
-            Expected += "repaint;";
-        }
+        const TRulesModel::TResize expected = M.Resize(rows, value);
+        Check(threw == expected.Throws, "a resize fails exactly when it writes a negative size");
+        Expected << expected.Log;
     }
 
     void ReStart() {
         Board.ReStart();
-        if (M.Columns >= 0 && M.Rows >= 0)
-            M.Stones.clear();
-        Expected += "repaint;";
+        Expected << M.ReStart();
     }
 
     template <class T> void Write(void (TFiveGame::*setter)(T), T value, T before) {
         (Board.*setter)(value);
         if (value != before)
-            Expected += "repaint;";
+            Expected << QStringLiteral("repaint");
     }
 
     void Paint(FuzzedDataProvider &in) {
@@ -224,7 +134,9 @@ struct Run {
     // The log, the sizes and the turn; the cells the model knows, and a few around them and
     // at the edges; every cell of a small board when asked to.
     void Compare(FuzzedDataProvider &in, bool everyCell) {
-        Check(Board.Log == Expected, "events: got " + Board.Log + " expected " + Expected);
+        Check(Board.Log == Expected, "events: got " + Board.Log.join(';').toStdString() +
+                                         " expected " + Expected.join(';').toStdString());
+        Check(Board.ForeignSenders == 0, "every event's sender is the board");
         Check(Board.Rows() == M.Rows && Board.Columns() == M.Columns, "the sizes");
         Check(Board.LastPlayer() == M.LastPlayer, "the turn");
         const auto probe = [&](Pixel x, Pixel y) {
@@ -232,7 +144,7 @@ struct Run {
                 return;
             const std::uint8_t got =
                 Board.Cell(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-            const std::uint8_t want = M.Exists(x, y) ? M.At(x, y) : 0;
+            const std::uint8_t want = M.Reads(x, y);
             if (got > 2 || got != want)
                 Fail("cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds " +
                      std::to_string(got) + ", expected " + std::to_string(want));
@@ -290,12 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         case 0:
         case 1:
-        case 2: { // a press on a cell's middle, or near a line, or anywhere
-            const Pixel w = run.M.CellWidth;
-            Pixel x =
-                run.M.HDistance + Coordinate(in) * w + in.ConsumeIntegralInRange(-1, 1) * w / 2;
-            Pixel y =
-                run.M.VDistance + Coordinate(in) * w + in.ConsumeIntegralInRange(-1, 1) * w / 2;
+        case 2: { // a press on a cell's line, half a cell either side of it, or anywhere
+            const Pixel half = run.M.CellWidth / 2;
+            const TBoardPoint middle = CellMiddle(run.Board, Coordinate(in), Coordinate(in));
+            Pixel x = middle.X - half + in.ConsumeIntegralInRange(-1, 1) * half;
+            Pixel y = middle.Y - half + in.ConsumeIntegralInRange(-1, 1) * half;
             if (in.ConsumeIntegralInRange(0, 7) == 0) {
                 x = in.ConsumeIntegral<int>();
                 y = in.ConsumeIntegral<int>();
@@ -357,11 +268,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             run.Board.SetLastPlayer(run.M.LastPlayer);
             break;
         case 11:
-            run.M.Enabled = in.ConsumeBool();
-            run.Board.SetEnabled(run.M.Enabled);
+            run.Enabled = in.ConsumeBool();
+            run.Board.SetEnabled(run.Enabled);
             break;
         case 12:
-            run.SuccessWrites = in.ConsumeIntegralInRange(-1, 1);
+            switch (in.ConsumeIntegralInRange(0, 2)) {
+            case 0:
+                run.M.SuccessHandsTurnTo.reset();
+                break;
+            case 1:
+                run.M.SuccessHandsTurnTo = LpP1;
+                break;
+            default:
+                run.M.SuccessHandsTurnTo = LpP2;
+                break;
+            }
             break;
         case 13:
             run.Paint(in);

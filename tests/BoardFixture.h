@@ -1,56 +1,35 @@
 #pragma once
-// A board on screen (offscreen) whose repaint requests and events are written to one log, in
-// the order they happen: "repaint", "success P1", "error P2", "win P1", ...
+// A logging board on screen (offscreen), 400 x 300, its events bound to the log.
 
-#include "UComp/UComp.h"
+#include "BoardPoints.h"
+#include "LoggingBoard.h"
 
-#include <QStringList>
 #include <QtTest>
 
-class LoggingBoard : public TFiveGame {
-public:
-    QStringList Log;
-    void Invalidate() override {
-        Log << "repaint";
-        TFiveGame::Invalidate();
-    }
-};
-
-inline QString SideName(TLastPlayer p) {
-    return p == LpP1 ? "P1" : "P2";
-}
+#include <utility>
 
 struct BoardFixture {
     LoggingBoard Board;
 
     explicit BoardFixture(bool withEvents = true) {
-        if (withEvents) {
-            Board.SetSuccessEvent([this](TObject *s, TLastPlayer p) { Record(s, "success", p); });
-            Board.SetErrorEvent([this](TObject *s, TLastPlayer p) { Record(s, "error", p); });
-            Board.SetWinEvent([this](TObject *s, TLastPlayer p) { Record(s, "win", p); });
-        }
+        if (withEvents)
+            Board.LogEvents();
         Board.resize(400, 300);
         Board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Board));
         Board.Log.clear();
     }
-
-    void Record(TObject *sender, const char *event, TLastPlayer p) {
-        QCOMPARE(sender, static_cast<TObject *>(&Board));
-        Board.Log << QString("%1 %2").arg(event, SideName(p));
-    }
+    ~BoardFixture() { QCOMPARE(Board.ForeignSenders, 0); }
+    BoardFixture(const BoardFixture &) = delete;
+    BoardFixture &operator=(const BoardFixture &) = delete;
 
     // The log since the last call.
     QStringList Take() { return std::exchange(Board.Log, {}); }
 
-    QPoint CellCentre(int x, int y) const {
-        const int w = Board.CellWidth();
-        return {Board.HDistance() + x * w + w / 2, Board.VDistance() + y * w + w / 2};
-    }
     void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(&Board, button, {}, at);
     }
-    void Move(int x, int y) { Press(CellCentre(x, y)); }
+    void Move(int x, int y) { Press(CellCentre(Board, x, y)); }
 
     // Lays out a position: one string a row, 'x' player one, 'o' player two, '.' empty.
     // Returns the cell marked '*', left empty.

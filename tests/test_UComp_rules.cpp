@@ -3,46 +3,39 @@
 
 #include "BoardFixture.h"
 #include "FailingAllocator.h"
+#include "RulesModel.h"
 
 #include "platform/Errors.h"
 
 #include <limits>
 #include <new>
 #include <random>
-#include <vector>
+#include <stdexcept>
 
 namespace {
 
 constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
 
-// An independent answer to "does (x, y) lie on a line of five or more of v": every maximal run
-// of v along every row, column and diagonal is found and measured.
-bool OnLineOfFive(const std::vector<std::vector<int>> &cells, int x, int y, int v) {
-    const int columns = static_cast<int>(cells.size());
-    const int rows = static_cast<int>(cells[0].size());
-    const auto at = [&](int cx, int cy) {
-        return cx >= 0 && cy >= 0 && cx < columns && cy < rows && cells[cx][cy] == v;
-    };
-    const int directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto &d : directions)
-        for (int sx = 0; sx < columns; ++sx)
-            for (int sy = 0; sy < rows; ++sy) {
-                if (!at(sx, sy) || at(sx - d[0], sy - d[1]))
-                    continue; // not the start of a run
-                int length = 0;
-                bool containsMove = false;
-                for (int cx = sx, cy = sy; at(cx, cy); cx += d[0], cy += d[1]) {
-                    ++length;
-                    containsMove |= cx == x && cy == y;
-                }
-                if (containsMove && length >= 5)
-                    return true;
-            }
-    return false;
-}
+// One write of Rows or Columns and what must follow it: whether it raises the range error,
+// whether it asks for a repaint, and what cells (1, 1) and (4, 4) then read (they hold
+// player one's and player two's stones before the first write).
+struct SizeWrite {
+    bool Rows;
+    std::int32_t Value;
+    bool Throws;
+    bool Repaints;
+    int At11;
+    int At44;
+};
+
+// How a press ends: no move at all, a refused move, or a stone on a cell.
+enum class Outcome { Nothing, Refused, Played };
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<SizeWrite>)
+Q_DECLARE_METATYPE(Outcome)
 
 class TestBoardRules : public QObject {
     Q_OBJECT
@@ -57,11 +50,14 @@ private slots:
     void fiveInARow();
     void successHandlerDecidesWhoseLineIsTested();
     void movesWithoutHandlers();
+    void handlerErrorsReachTheCaller();
     void restartKeepsTheTurn();
     void winDoesNotStopTheBoard();
     void resizeKeepsDropsAndRestores();
     void zeroRowsRefuseEverything();
-    void negativeSizes();
+    void sizeWrites_data();
+    void sizeWrites();
+    void negativeSizeRefusesEveryCell();
     void enormousBoardPlays();
     void failedAllocationLeavesBoardPlayable();
     void presses_data();
@@ -70,7 +66,7 @@ private slots:
     void zeroCellWidthMakesNoMove();
     void hugeGeometryMapsWithoutOverflow();
     void disabledBoardIgnoresPresses();
-    void randomGamesAgreeWithLineScan();
+    void randomGamesAgreeWithTheModel();
 };
 
 void TestBoardRules::newBoard() {
@@ -223,7 +219,7 @@ void TestBoardRules::successHandlerDecidesWhoseLineIsTested() {
     // A handler that hands the turn back: the line is then tested for player two's stones,
     // around player one's new stone, and the win is reported for player two.
     f.Board.SetSuccessEvent([&](TObject *, TLastPlayer p) {
-        f.Board.Log << "success " + SideName(p);
+        f.Board.Log << EventEntry("success", p);
         f.Board.SetLastPlayer(LpP2);
     });
     f.Move(move.x(), move.y());
@@ -243,6 +239,27 @@ void TestBoardRules::movesWithoutHandlers() {
         QCOMPARE(f.Board.Cell(x, 1), 2);
     }
     QCOMPARE(f.Board.LastPlayer(), LpP2);
+}
+
+void TestBoardRules::handlerErrorsReachTheCaller() {
+    BoardFixture f;
+    const QPoint move = f.Setup({"xx*xx"});
+    f.Board.SetLastPlayer(LpP2);
+    f.Board.SetSuccessEvent([&](TObject *, TLastPlayer p) {
+        f.Board.Log << EventEntry("success", p);
+        throw std::runtime_error("handler failed");
+    });
+    // The board catches nothing: the error ends the move step after the placement and the
+    // turn change, before the five-in-a-row test could raise the win.
+    const QPoint at = CellCentre(f.Board, move.x(), move.y());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.Board.MouseDown(mbLeft, at.x(), at.y()));
+    QCOMPARE(f.Take(), QStringList({"repaint", "success P1"}));
+    QCOMPARE(f.Board.Cell(move.x(), move.y()), 1);
+    QCOMPARE(f.Board.LastPlayer(), LpP1);
+    // A refusal handler's error goes the same way.
+    f.Board.SetErrorEvent([](TObject *, TLastPlayer) { throw std::logic_error("refused"); });
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, f.Board.MouseDown(mbLeft, at.x(), at.y()));
+    QCOMPARE(f.Board.LastPlayer(), LpP1);
 }
 
 void TestBoardRules::restartKeepsTheTurn() {
@@ -302,32 +319,85 @@ void TestBoardRules::zeroRowsRefuseEverything() {
     QCOMPARE(f.Board.LastPlayer(), LpP2);
 }
 
-void TestBoardRules::negativeSizes() {
+void TestBoardRules::sizeWrites_data() {
+    QTest::addColumn<QList<SizeWrite>>("writes");
+    constexpr bool Rows = true, Columns = false;
+    QTest::newRow("negative rows, then positive")
+        << QList<SizeWrite>{{Rows, -1, true, false, 0, 0}, {Rows, 7, false, true, 1, 2}};
+    // The settings dialog writes Rows first: the corrected rows wait for the columns.
+    QTest::newRow("negative columns, then both corrected")
+        << QList<SizeWrite>{{Columns, -5, true, false, 0, 0},
+                            {Rows, 15, false, true, 0, 0},
+                            {Columns, 15, false, true, 1, 2}};
+    QTest::newRow("both negative") << QList<SizeWrite>{{Rows, -1, true, false, 0, 0},
+                                                       {Columns, -2, true, false, 0, 0},
+                                                       {Rows, 3, false, true, 0, 0},
+                                                       {Columns, 3, false, true, 1, 0}};
+    QTest::newRow("the same negative value again")
+        << QList<SizeWrite>{{Rows, -1, true, false, 0, 0},
+                            {Rows, -1, false, false, 0, 0},
+                            {Rows, 5, false, true, 1, 2}};
+    QTest::newRow("a smaller size waits, then drops the stones outside")
+        << QList<SizeWrite>{{Columns, -1, true, false, 0, 0},
+                            {Rows, 2, false, true, 0, 0},
+                            {Columns, 5, false, true, 1, 0}};
+    QTest::newRow("zero rows empty the board for good")
+        << QList<SizeWrite>{{Rows, 0, false, true, 0, 0},
+                            {Columns, -1, true, false, 0, 0},
+                            {Rows, 5, false, true, 0, 0},
+                            {Columns, 5, false, true, 0, 0}};
+    QTest::newRow("the extremes") << QList<SizeWrite>{{Rows, IntMin, true, false, 0, 0},
+                                                      {Columns, IntMax, false, true, 0, 0},
+                                                      {Rows, IntMax, false, true, 1, 2}};
+}
+
+void TestBoardRules::sizeWrites() {
+    QFETCH(QList<SizeWrite>, writes);
     BoardFixture f;
     f.Board.AddP1Chessman(1, 1);
     f.Board.AddP2Chessman(4, 4);
     f.Take();
-    try {
-        f.Board.SetRows(-1);
-        QFAIL("a negative size must fail");
-    } catch (const ERangeError &error) {
-        QCOMPARE(QString(error.what()), QString("Range check error"));
+    std::int32_t rows = 5, columns = 5;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const SizeWrite &w = writes[i];
+        const QByteArray step = QByteArray::number(i);
+        bool threw = false;
+        try {
+            w.Rows ? f.Board.SetRows(w.Value) : f.Board.SetColumns(w.Value);
+        } catch (const ERangeError &error) {
+            threw = true;
+            QCOMPARE(QString(error.what()), QString("Range check error"));
+        }
+        (w.Rows ? rows : columns) = w.Value;
+        QVERIFY2(threw == w.Throws, step);
+        // The value is stored in every case.
+        QCOMPARE(f.Board.Rows(), rows);
+        QCOMPARE(f.Board.Columns(), columns);
+        QVERIFY2(f.Take() == (w.Repaints ? QStringList{"repaint"} : QStringList{}), step);
+        QVERIFY2(f.Board.Cell(1, 1) == w.At11, step);
+        QVERIFY2(f.Board.Cell(4, 4) == w.At44, step);
     }
-    QCOMPARE(f.Board.Rows(), -1);
-    QCOMPARE(f.Take(), QStringList()); // the failure comes before the repaint request
-    QVERIFY(!f.Board.AddP1Chessman(0, 0));
-    QVERIFY(!f.Board.AddP2Chessman(2, 2));
-    f.Board.ReStart(); // clears nothing while no row exists
-    QImage image(200, 200, QImage::Format_RGB32);
-    f.Board.render(&image); // paints without cells
-    // A negative column count makes every resize fail, even one to a good row count.
+    // Both sizes valid again: the grid takes stones up to its last cell.
+    f.Board.ReStart();
+    QVERIFY(f.Board.AddP1Chessman(columns - 1, rows - 1));
+    QVERIFY(!f.Board.AddP1Chessman(columns, rows - 1));
+    QVERIFY(!f.Board.AddP1Chessman(columns - 1, rows));
+}
+
+void TestBoardRules::negativeSizeRefusesEveryCell() {
+    BoardFixture f;
+    f.Board.AddP1Chessman(1, 1);
     QVERIFY_THROWS_EXCEPTION(ERangeError, f.Board.SetColumns(-3));
-    QVERIFY_THROWS_EXCEPTION(ERangeError, f.Board.SetRows(7));
-    QCOMPARE(f.Board.Rows(), 7);
+    f.Take();
+    // No cell is addressable along a negative size: placements, moves and "开始" find none.
+    QVERIFY(!f.Board.AddP1Chessman(0, 0));
+    QVERIFY(!f.Board.AddP2Chessman(1, 1));
+    f.Press(QPoint(20, 20)); // the grid reaches leftwards now: no press falls inside it
+    QCOMPARE(f.Take(), QStringList());
+    f.Board.ReStart();
+    QCOMPARE(f.Take(), QStringList({"repaint"}));
     f.Board.SetColumns(5);
     QCOMPARE(f.Board.Cell(1, 1), 1);
-    QCOMPARE(f.Board.Cell(4, 4), 2);
-    QVERIFY(f.Board.AddP1Chessman(0, 6));
     f.Take();
     f.Move(2, 2);
     QCOMPARE(f.Take(), QStringList({"repaint", "success P1"}));
@@ -382,49 +452,64 @@ void TestBoardRules::failedAllocationLeavesBoardPlayable() {
 void TestBoardRules::presses_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<QPoint>("at");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QString>("outcome"); // "x,y" the cell played, "error", or "none"
-    const int left = Qt::LeftButton;
-    QTest::newRow("grid corner") << 5 << QPoint(20, 20) << left << "0,0";
-    QTest::newRow("last pixel of first cell") << 5 << QPoint(49, 49) << left << "0,0";
-    QTest::newRow("crossing of inner lines") << 5 << QPoint(50, 50) << left << "1,1";
-    QTest::newRow("on an inner vertical line") << 5 << QPoint(80, 25) << left << "2,0";
-    QTest::newRow("on an inner horizontal line") << 5 << QPoint(25, 140) << left << "0,4";
-    QTest::newRow("last cell") << 5 << QPoint(169, 169) << left << "4,4";
-    QTest::newRow("left of grid") << 5 << QPoint(19, 100) << left << "none";
-    QTest::newRow("above grid") << 5 << QPoint(100, 19) << left << "none";
-    QTest::newRow("right of grid") << 5 << QPoint(171, 100) << left << "none";
-    QTest::newRow("below grid") << 5 << QPoint(100, 171) << left << "none";
-    QTest::newRow("on the right edge") << 5 << QPoint(170, 100) << left << "error";
-    QTest::newRow("on the bottom edge") << 5 << QPoint(100, 170) << left << "error";
-    QTest::newRow("on the far corner") << 5 << QPoint(170, 170) << left << "error";
-    QTest::newRow("right button") << 5 << QPoint(35, 35) << int(Qt::RightButton) << "none";
-    QTest::newRow("middle button") << 5 << QPoint(35, 35) << int(Qt::MiddleButton) << "none";
-    QTest::newRow("wide: last column") << 10 << QPoint(305, 30) << left << "9,0";
-    QTest::newRow("wide: right edge") << 10 << QPoint(320, 30) << left << "error";
-    QTest::newRow("wide: past the edge") << 10 << QPoint(321, 30) << left << "none";
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QPoint>("cell"); // the cell played
+    const Qt::MouseButton left = Qt::LeftButton;
+    const QPoint none(-1, -1);
+    QTest::newRow("grid corner") << 5 << QPoint(20, 20) << left << Outcome::Played << QPoint(0, 0);
+    QTest::newRow("last pixel of first cell")
+        << 5 << QPoint(49, 49) << left << Outcome::Played << QPoint(0, 0);
+    QTest::newRow("crossing of inner lines")
+        << 5 << QPoint(50, 50) << left << Outcome::Played << QPoint(1, 1);
+    QTest::newRow("on an inner vertical line")
+        << 5 << QPoint(80, 25) << left << Outcome::Played << QPoint(2, 0);
+    QTest::newRow("on an inner horizontal line")
+        << 5 << QPoint(25, 140) << left << Outcome::Played << QPoint(0, 4);
+    QTest::newRow("last cell") << 5 << QPoint(169, 169) << left << Outcome::Played << QPoint(4, 4);
+    QTest::newRow("left of grid") << 5 << QPoint(19, 100) << left << Outcome::Nothing << none;
+    QTest::newRow("above grid") << 5 << QPoint(100, 19) << left << Outcome::Nothing << none;
+    QTest::newRow("right of grid") << 5 << QPoint(171, 100) << left << Outcome::Nothing << none;
+    QTest::newRow("below grid") << 5 << QPoint(100, 171) << left << Outcome::Nothing << none;
+    QTest::newRow("on the right edge") << 5 << QPoint(170, 100) << left << Outcome::Refused << none;
+    QTest::newRow("on the bottom edge")
+        << 5 << QPoint(100, 170) << left << Outcome::Refused << none;
+    QTest::newRow("on the far corner") << 5 << QPoint(170, 170) << left << Outcome::Refused << none;
+    QTest::newRow("right button") << 5 << QPoint(35, 35) << Qt::RightButton << Outcome::Nothing
+                                  << none;
+    QTest::newRow("middle button")
+        << 5 << QPoint(35, 35) << Qt::MiddleButton << Outcome::Nothing << none;
+    QTest::newRow("wide: last column")
+        << 10 << QPoint(305, 30) << left << Outcome::Played << QPoint(9, 0);
+    QTest::newRow("wide: right edge") << 10 << QPoint(320, 30) << left << Outcome::Refused << none;
+    QTest::newRow("wide: past the edge")
+        << 10 << QPoint(321, 30) << left << Outcome::Nothing << none;
 }
 
 void TestBoardRules::presses() {
     QFETCH(int, columns);
     QFETCH(QPoint, at);
-    QFETCH(int, button);
-    QFETCH(QString, outcome);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Outcome, outcome);
+    QFETCH(QPoint, cell);
     BoardFixture f;
     f.Board.SetColumns(columns);
     f.Take();
-    f.Press(at, static_cast<Qt::MouseButton>(button));
+    f.Press(at, button);
     const QStringList log = f.Take();
-    if (outcome == "none") {
+    switch (outcome) {
+    case Outcome::Nothing:
         QCOMPARE(log, QStringList());
-    } else if (outcome == "error") {
+        break;
+    case Outcome::Refused:
         QCOMPARE(log, QStringList({"error P2"}));
-    } else {
+        break;
+    case Outcome::Played:
         QCOMPARE(log, QStringList({"repaint", "success P1"}));
-        const QStringList xy = outcome.split(',');
-        QCOMPARE(f.Board.Cell(xy[0].toInt(), xy[1].toInt()), 1);
-        QCOMPARE(f.StoneCount(), 1);
+        QCOMPARE(f.Board.Cell(cell.x(), cell.y()), 1);
+        break;
     }
+    QCOMPARE(f.StoneCount(), outcome == Outcome::Played ? 1 : 0);
 }
 
 void TestBoardRules::doubleClickPlaysThenRefuses() {
@@ -472,7 +557,7 @@ void TestBoardRules::disabledBoardIgnoresPresses() {
     QCOMPARE(f.Take(), QStringList({"repaint", "success P1"}));
 }
 
-void TestBoardRules::randomGamesAgreeWithLineScan() {
+void TestBoardRules::randomGamesAgreeWithTheModel() {
     BoardFixture f;
     f.Board.SetCellWidth(8);
     for (unsigned seed = 1; seed <= 150; ++seed) {
@@ -482,26 +567,18 @@ void TestBoardRules::randomGamesAgreeWithLineScan() {
         f.Board.SetRows(rows);
         f.Board.SetColumns(columns);
         f.Board.ReStart();
-        f.Board.SetLastPlayer(random() % 2 ? LpP1 : LpP2);
+        TRulesModel model;
+        model.Columns = columns;
+        model.Rows = rows;
+        model.LastPlayer = random() % 2 ? LpP1 : LpP2;
+        f.Board.SetLastPlayer(model.LastPlayer);
         f.Take();
-        std::vector<std::vector<int>> model(columns, std::vector<int>(rows, 0));
         const int presses = columns * rows * 2;
         for (int i = 0; i < presses; ++i) {
             const int x = std::uniform_int_distribution(0, columns - 1)(random);
             const int y = std::uniform_int_distribution(0, rows - 1)(random);
-            const TLastPlayer before = f.Board.LastPlayer();
             f.Move(x, y);
-            QStringList expected;
-            if (model[x][y] != 0) {
-                expected << "error " + SideName(before);
-            } else {
-                const TLastPlayer mover = before == LpP1 ? LpP2 : LpP1;
-                model[x][y] = mover + 1;
-                expected << "repaint"
-                         << "success " + SideName(mover);
-                if (OnLineOfFive(model, x, y, mover + 1))
-                    expected << "win " + SideName(mover);
-            }
+            const QStringList expected = model.Move(x, y);
             const QStringList log = f.Take();
             if (log != expected)
                 QFAIL(qPrintable(QString("seed %1, %2x%3, press %4 at (%5,%6): got [%7], want [%8]")
@@ -515,7 +592,7 @@ void TestBoardRules::randomGamesAgreeWithLineScan() {
         }
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
-                QCOMPARE(f.Board.Cell(x, y), model[x][y]);
+                QCOMPARE(f.Board.Cell(x, y), model.Reads(x, y));
     }
 }
 

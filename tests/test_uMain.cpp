@@ -3,11 +3,13 @@
 
 #include "FormsFixture.h"
 
-#include "platform/Application.h"
+#include "platform/Title.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QScreen>
+
+#include <stdexcept>
 
 namespace {
 
@@ -55,6 +57,7 @@ private slots:
     void startCommand();
     void winnerIsAnnounced_data();
     void winnerIsAnnounced();
+    void handlerErrorGoesToTheErrorBox();
     void exitEndsTheEventLoop();
     void blogOpensTheAddress();
     void settingsCommandIsModal();
@@ -194,10 +197,9 @@ void TestMainWindow::winnerIsAnnounced() {
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QCOMPARE(box->buttons().size(), 1);
         QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-        // Centred on the screen, not over the main window.
+        // Centred on the whole screen, not over the main window.
         QVERIFY(box->parentWidget() == nullptr);
-        const QPoint off =
-            box->frameGeometry().center() - box->screen()->availableGeometry().center();
+        const QPoint off = box->frameGeometry().center() - box->screen()->geometry().center();
         QVERIFY2(off.manhattanLength() <= 2,
                  qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
         box->button(QMessageBox::Ok)->click();
@@ -220,6 +222,38 @@ void TestMainWindow::winnerIsAnnounced() {
     QCOMPARE(f.Board()->Cell(0, winnerRow), 0);
     f.Click(2, 4);
     QCOMPARE(int{f.Board()->Cell(2, 4)}, opener);
+}
+
+void TestMainWindow::handlerErrorGoesToTheErrorBox() {
+    FormsFixture f;
+    for (int x = 0; x < 4; ++x) {
+        f.Click(x, 0);
+        f.Click(x, 1);
+    }
+    // A success handler that raises, on the move that would complete five: the error ends the
+    // move step inside the board, and the platform shows it in its error box.
+    bool won = false;
+    const TGameEvent success = f.Board()->SuccessEvent();
+    f.Board()->SetSuccessEvent([](TObject *, TLastPlayer) { throw std::runtime_error("lost"); });
+    f.Board()->SetWinEvent([&](TObject *, TLastPlayer) { won = true; });
+    QString text;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
+        text = box->text();
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), ApplicationTitle());
+        box->button(QMessageBox::Ok)->click();
+    });
+    f.Click(4, 0);
+    QVERIFY(answer.Answered());
+    QCOMPARE(text, QString("lost."));
+    QCOMPARE(f.Board()->Cell(4, 0), 1);
+    QCOMPARE(f.Board()->LastPlayer(), LpP1);
+    QVERIFY(!won);
+    // The program goes on: the next click is player two's move.
+    f.Board()->SetSuccessEvent(success);
+    f.Click(4, 4);
+    QCOMPARE(f.Board()->Cell(4, 4), 2);
+    QCOMPARE(f.Panel1(), QString("请第一位选手出棋"));
 }
 
 void TestMainWindow::exitEndsTheEventLoop() {

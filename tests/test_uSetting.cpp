@@ -3,7 +3,7 @@
 
 #include "FormsFixture.h"
 
-#include "platform/Application.h"
+#include "platform/Title.h"
 
 #include <QColorDialog>
 #include <QScreen>
@@ -237,14 +237,13 @@ void TestSettingsDialog::negativeSizeStopsTheSteps_data() {
     QTest::addColumn<QString>("rows");
     QTest::addColumn<int>("rowsAfter");
     QTest::addColumn<int>("columnsAfter");
-    QTest::addColumn<int>("pressesToRecover");
     // After a failed Rows nothing later is applied; after a failed Columns, no colour.
     QTest::newRow("rows") << "8"
-                          << "-1" << -1 << 5 << 1;
-    // The board keeps the negative column count, so the first corrected press resizes the
-    // rows against it and fails once more; it stores the rows, and the next press succeeds.
-    QTest::newRow("columns") << "-2"
-                             << "6" << 6 << -2 << 2;
+                          << "-1" << -1 << 5;
+    QTest::newRow("columns") << "-5"
+                             << "6" << 6 << -5;
+    QTest::newRow("both") << "-5"
+                          << "-5" << -5 << 5;
 }
 
 void TestSettingsDialog::negativeSizeStopsTheSteps() {
@@ -252,8 +251,8 @@ void TestSettingsDialog::negativeSizeStopsTheSteps() {
     QFETCH(QString, rows);
     QFETCH(int, rowsAfter);
     QFETCH(int, columnsAfter);
-    QFETCH(int, pressesToRecover);
     FormsFixture f;
+    f.Click(1, 1);
     QVERIFY(RunDialog([&](TForm2 *d) {
         d->edtColumns->SetText(columns);
         d->edtRows->SetText(rows);
@@ -265,16 +264,20 @@ void TestSettingsDialog::negativeSizeStopsTheSteps() {
         QCOMPARE(f.Board()->Rows(), rowsAfter);
         QCOMPARE(f.Board()->Columns(), columnsAfter);
         QCOMPARE(f.Board()->LineColor(), clRed);
-        // Corrected, "确定" applies everything and closes.
-        d->edtColumns->SetText("7");
-        d->edtRows->SetText("7");
-        for (int press = 1; press < pressesToRecover; ++press)
-            QCOMPARE(PressOkExpectingError(), QString("Range check error."));
+        // Corrected, the first "确定" applies everything and closes; no error box may come
+        // (the fixture fails the test on one that nobody answers).
+        d->edtColumns->SetText("15");
+        d->edtRows->SetText("15");
         QTest::mouseClick(d->btn1, Qt::LeftButton);
     }));
-    QCOMPARE(f.Board()->Rows(), 7);
-    QCOMPARE(f.Board()->Columns(), 7);
+    QCOMPARE(f.Board()->Rows(), 15);
+    QCOMPARE(f.Board()->Columns(), 15);
     QCOMPARE(f.Board()->LineColor(), clGreen);
+    // A playable 15 x 15 board that kept its stone.
+    QCOMPARE(f.Board()->Cell(1, 1), 1);
+    f.Click(14, 14);
+    QCOMPARE(f.Board()->Cell(14, 14), 2);
+    QCOMPARE(f.Panel1(), QString("请第一位选手出棋"));
 }
 
 void TestSettingsDialog::enormousSizesPlay_data() {
