@@ -71,7 +71,7 @@ logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
 [ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the changelog's latest entry is $logged, the package $(dpkg-deb -f "$deb" Version)"
 
-lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian reports the above"
+lintian --fail-on error,warning "$deb" || fail "lintian reports the above"
 echo "lintian: no error, no warning"
 
 # The unpacked program shows its window; the platform plugin that opened it comes from a
