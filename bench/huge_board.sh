@@ -10,30 +10,15 @@ build=${1:-${BUILD_DIR:-build}}
 size=100000
 limit_s=10
 
-work=$(mktemp -d)
-# shellcheck source=scripts/lib/xgame.sh
 source scripts/lib/xgame.sh
-xvfb=
-pid=
-cleanup() {
-    local process
-    for process in "$pid" "$xvfb"; do
-        if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+harness_init
 
 [ -x "$build/FiveGame" ] || fail "$build/FiveGame not found: build first (scripts/build)"
 
-source bench/xserver.sh
-start_xvfb
+x_start
 
 # The game reads no environment of its own; keep the caller's Qt settings away from it.
 for variable in $(compgen -e | grep '^QT_' || true); do unset "$variable"; done
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
@@ -86,40 +71,23 @@ top=$(board_top)
 [ "$top" = 20 ] || echo "note: the board starts at y = $top, not 20" >&2
 
 # Player one's black stone on cell (0, 0) of the 5 x 5 board.
-x=$((20 + 15))
-y=$((top + 20 + 15))
+x=$(cell_x 0)
+y=$((top + $(cell_y 0)))
 await_pixel "$x" "$y" FFFFFF
 rss_before=$(rss_kb)
 time_click "$x" "$y" 000000 black
 small=("$answer_us" "$miss_us" "$polls")
 
-# "设置": both sizes to 100000, then "确定".
-settings_x=$(menu_x 1 "$top")
-[ -n "$settings_x" ] || fail "menu caption 设置 not found"
-click_at "$settings_x" $((top / 2))
-dialog=$(timeout "$limit_s" xdotool search --sync --onlyvisible --name '^Setting$' | awk 'NR == 1') ||
-    fail "the settings dialog did not appear after a click on 设置 at x = $settings_x"
-for box in 61 118; do # the middles of edtColumns and edtRows, 15 px down
-    xdotool mousemove --window "$dialog" "$box" 15 click 1 key ctrl+a type "$size"
-done
-xdotool mousemove --window "$dialog" 149 103 click 1 # the middle of 确定
-closed=
-for _ in $(seq $((limit_s * 10))); do
-    if ! xdotool search --onlyvisible --name '^Setting$' >/dev/null; then
-        closed=1
-        break
-    fi
-    sleep 0.1
-done
-if [ -z "$closed" ]; then
-    error_box=$(xdotool search --onlyvisible --name '^Fivegame$' | awk 'NR == 1') || true
-    [ -n "$error_box" ] && fail "an error box showed after 确定: the game refused $size x $size"
-    fail "the settings dialog is still open $limit_s s after a click on 确定"
+# "设置": both sizes to 100000, then "确定". An error box instead means the size was refused.
+if ! (set_board_size "$size" "$size"); then
+    xdotool search --onlyvisible --name '^Fivegame$' >/dev/null &&
+        fail "an error box showed after 确定: the game refused $size x $size"
+    fail "the settings dialog did not take $size x $size"
 fi
 
 # Player two's yellow stone on cell (2, 2) of the 100000 x 100000 board.
-x=$((20 + 2 * 30 + 15))
-y=$((top + 20 + 2 * 30 + 15))
+x=$(cell_x 2)
+y=$((top + $(cell_y 2)))
 time_click "$x" "$y" FFFF00 yellow
 rss_after=$(rss_kb)
 hwm_after=$(hwm_kb)

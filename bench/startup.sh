@@ -9,10 +9,7 @@ runs=${1:-15}
 build=${2:-${BUILD_DIR:-build}}
 timeout_s=20
 
-fail() {
-    echo "startup.sh: $*" >&2
-    exit 1
-}
+source scripts/lib/xgame.sh
 
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "runs must be a positive integer, not '$runs'"
 game=$build/FiveGame
@@ -24,26 +21,14 @@ for tool in Xvfb xev xprop; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-work=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-    local process
-    for process in "$pid" "${XEV_PID:-}" "$xvfb"; do
-        if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-source bench/xserver.sh
-start_xvfb
+harness_init
+x_start
 display=$DISPLAY
 
 # Every window mapped on the root (no window manager) reaches us as a MapNotify the moment the
 # server maps it: no polling, so the resolution is that of reading a pipe.
 coproc XEV { exec xev -root -event substructure -event property; }
+harness_pids+=("$XEV_PID")
 # Wait until xev listens: a root property change must come back through it.
 ready=
 for _ in $(seq 50); do
@@ -54,8 +39,6 @@ for _ in $(seq 50); do
     [ -n "$ready" ] && break
 done
 [ -n "$ready" ] || fail "xev does not report events of $display"
-
-mkdir -m 700 "$work/runtime"
 
 # Starts the program with an environment of DISPLAY, HOME and XDG_RUNTIME_DIR only, waits for
 # its window named like the pattern to be mapped, reads VmHWM a second later, stops it.

@@ -1,40 +1,54 @@
 #!/usr/bin/env bash
-# The real program, watched and driven from outside its process on a virtual screen: the
-# window "Form1" appears, a click on a cell draws player one's stone, "退出" ends the program.
-# Usage: e2e_game.sh path/to/FiveGame   (starts its own X server through xvfb-run)
+# The real program, watched and driven from outside its process on a virtual screen whose
+# work area leaves a 40-pixel panel at the top: Qt's own options on its command line do
+# nothing, the window "Form1" appears, a click on a cell draws player one's stone, a game is
+# won and the winner's box sits in the middle of the whole screen, "退出" ends the program.
+# Usage: e2e_game.sh path/to/FiveGame
 set -euo pipefail
-
-if [ -z "${E2E_INSIDE_XVFB:-}" ]; then
-    E2E_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
+harness_init
+x_start 1024x768x24
+# What a desktop panel tells window managers and programs: the work area is the screen less
+# its top 40 pixels.
+xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 40, 1024, 728"
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-unset QT_QPA_PLATFORM
-
-start_game "$(realpath "$1")"
+start_game "$(realpath "$1")" -qwindowtitle Other -reverse -style windows
 echo "window $wid: $(xdotool getwindowname "$wid")"
 top=$(board_top)
 echo "board starts at y = $top"
+# Not mirrored: the first caption, 设置, is the leftmost.
+first=$(menu_x 1 "$top")
+[ -n "$first" ] && [ "$first" -lt 60 ] || fail "the menu is mirrored: 设置 at x = ${first:-?}"
 
 # Cell (2, 2) of the default board covers board pixels 80..109: its centre is (95, 95).
-x=95
-y=$((top + 95))
+x=$(cell_x 2)
+y=$((top + $(cell_y 2)))
 await_pixel "$x" "$y" FFFFFF
 click_at "$x" "$y"
 await_pixel "$x" "$y" 000000
 echo "stone drawn at ($x, $y)"
 
+# Player one fills row 2 around that stone, player two row 0; player one's fifth stone wins.
+for column in 0 1 2 3; do
+    click_cell "$column" 0
+    click_cell $((column < 2 ? column : column + 1)) 2
+done
+box=$(await_window '^Fivegame$' 10) || true
+[ -n "$box" ] || fail "no winner's box"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+middle_x=$((X + WIDTH / 2))
+middle_y=$((Y + HEIGHT / 2))
+echo "winner's box ${WIDTH}x${HEIGHT} at ($X, $Y), its middle ($middle_x, $middle_y)"
+# The middle of the screen is (512, 384); that of the work area would be (512, 404).
+[ $((middle_x - 512)) -ge -2 ] && [ $((middle_x - 512)) -le 2 ] &&
+    [ $((middle_y - 384)) -ge -2 ] && [ $((middle_y - 384)) -le 2 ] ||
+    fail "the winner's box is not centred on the screen"
+xdotool key Return
+await_gone '^Fivegame$' 5 || fail "the winner's box did not close"
+
 exit_x=$(menu_x 3 "$top")
 [ -n "$exit_x" ] || fail "menu captions not found"
 click_at "$exit_x" $((top / 2))
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after 退出"
-wait "$pid" || fail "exited with status $?"
-pid=
+await_exit 退出
 echo "ended by 退出"

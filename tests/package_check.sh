@@ -2,19 +2,11 @@
 # The Debian package, made from the build tree: the files a desktop needs, dependencies that
 # cover every library the program links and the platform plugin it loads, no lintian error or
 # warning, and the unpacked program opening its window on a virtual screen.
-# Usage: package_check.sh path/to/build   (starts its own X server through xvfb-run)
+# Usage: package_check.sh path/to/build   (starts its own X server)
 set -euo pipefail
-
-if [ -z "${PACKAGE_INSIDE_XVFB:-}" ]; then
-    PACKAGE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
 build=$(realpath "$1")
-
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-unset QT_QPA_PLATFORM
+harness_init
 
 # The package's folders take their modes from the umask, as in scripts/package.
 umask 022
@@ -76,6 +68,7 @@ echo "lintian: no error, no warning"
 
 # The unpacked program shows its window; the platform plugin that opened it comes from a
 # package that Depends names, so no installation can lack it.
+x_start
 start_game "$program"
 echo "window $wid: $(xdotool getwindowname "$wid")"
 plugin=$(awk '$6 ~ /\/plugins\/platforms\// { print $6; exit }' "/proc/$pid/maps")

@@ -1,12 +1,4 @@
-# Builds the sanitizer build into build-sanitize/ (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, plus the fuzz targets) and sets the options its programs run with.
-# Sourced from the repository's root.
-
-scripts/setup
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIVEGAME_SANITIZE=ON >/dev/null
-cmake --build build-sanitize
-
+# The options the sanitizer build's programs run with; sourced from the repository's root.
 # Any report ends the program with a failing status; leaks in system libraries that we cannot
 # free are listed in the suppression file.
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1

@@ -1,6 +1,15 @@
-# Drives the real game from outside its process on an X display: sourced by the end-to-end
-# test and the screenshot script. Needs xdotool and ImageMagick; callers set $work (a scratch
-# folder) and call start_game first.
+# The one harness for driving the real game from outside its process on an X server of its
+# own: sourced by the end-to-end tests, the screenshot script and the benchmarks. Needs Xvfb,
+# xdotool and ImageMagick (scripts/setup installs them).
+#
+#   harness_init          a scratch folder $work, and everything started here stopped at exit
+#   x_start [WxHxD]       a private Xvfb (default 1024x768x24); exports DISPLAY
+#   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid
+#   set_board_size COLUMNS ROWS    "设置", both size boxes, "确定"; waits for the dialog to go
+
+# The board's design geometry: the grid starts 20 pixels in and down, cells are 30 wide.
+board_margin=20
+board_cell=30
 
 fail() {
     echo "FAIL: $*" >&2
@@ -11,16 +20,92 @@ fail() {
     exit 1
 }
 
+harness_pids=()
+
+harness_cleanup() {
+    local process
+    for process in "${pid:-}" "${harness_pids[@]}"; do
+        if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
+    done
+    wait 2>/dev/null || true
+    [ -n "${work:-}" ] && rm -rf "$work"
+}
+
+harness_init() {
+    work=$(mktemp -d)
+    pid=
+    trap harness_cleanup EXIT
+    # A session's runtime folder of its own, as a desktop session gives one.
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime
+}
+
+# Starts Xvfb on a free display and waits until it accepts clients: -displayfd picks the number
+# and writes it once the server is ready.
+x_start() {
+    local screen=${1:-1024x768x24} xvfb
+    # -noreset: root window properties set by the caller survive its tools disconnecting.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    harness_pids+=("$xvfb")
+    for _ in $(seq 200); do
+        grep -q . "$work/display" 2>/dev/null && break
+        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
+        sleep 0.05
+    done
+    grep -q . "$work/display" || fail "Xvfb gave no display number"
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# Sets now to the microseconds since the epoch, without forking (date would add a process
+# start to each stamp).
+now_us() {
+    local t=$EPOCHREALTIME
+    now=$((10#${t/[.,]/}))
+}
+
+# Waits up to $2 seconds (default 20) for a visible window whose name matches the pattern and
+# prints its id.
+await_window() {
+    timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | awk 'NR == 1'
+}
+
+# Waits up to $2 seconds (default 10) until no visible window's name matches the pattern.
+await_gone() {
+    local tenths=$((${2:-10} * 10))
+    for _ in $(seq "$tenths"); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Starts the program and waits for its main window; sets $pid and $wid.
 start_game() {
-    "$1" 2>"$work/stderr" &
+    "$@" 2>"$work/stderr" &
     pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | awk 'NR == 1') ||
-        fail "no window named Form1 appeared"
+    wid=$(await_window '^Form1$') || true
+    [ -n "$wid" ] || fail "no window named Form1 appeared"
+}
+
+# Waits up to five seconds for the program to end; fails if it does not or if its status is
+# not 0.
+await_exit() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running after ${1:-the command}"
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "exited with status $status"
 }
 
 # Captures the main window into $work/shot.png.
-shot() { import -window "$wid" "$work/shot.png"; }
+shot() { import -window "${1:-$wid}" "$work/shot.png"; }
 
 # The colour of a pixel of the last capture, as RRGGBB.
 pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info:; }
@@ -37,16 +122,20 @@ await_pixel() {
     fail "pixel ($x, $y) is $got, expected $want"
 }
 
-# Where the board starts below the menu bar: its grid's top line, 20 pixels down, is the
-# first red pixel of the column at x = 25.
+# Where the board starts below the menu bar: its grid's top line, board_margin pixels down, is
+# the first red pixel of the column at x = board_margin + 5.
 board_top() {
     shot
     local grid_top
-    grid_top=$(convert "$work/shot.png" -crop 1x200+25+0 +repage txt:- |
+    grid_top=$(convert "$work/shot.png" -crop "1x200+$((board_margin + 5))+0" +repage txt:- |
         awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
     [ -n "$grid_top" ] || fail "no red grid line found"
-    echo $((grid_top - 20))
+    echo $((grid_top - board_margin))
 }
+
+# The middle of a column or a row of the board at its design geometry, in board pixels.
+cell_x() { echo $((board_margin + $1 * board_cell + board_cell / 2)); }
+cell_y() { echo $((board_margin + $1 * board_cell + board_cell / 2)); }
 
 # The x of the middle of the n-th menu caption: the captions are the clusters of dark pixels
 # in the band above the board.
@@ -60,5 +149,28 @@ menu_x() {
              END { if (k >= n) print int((first[n] + end[n]) / 2) }'
 }
 
-# Clicks a point of the main window.
-click_at() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+# Clicks a point of a window (the main window unless a third argument names another).
+click_at() { xdotool mousemove --window "${3:-$wid}" "$1" "$2" click 1; }
+
+# Clicks a cell of the board, whose top is $top below the window's top.
+click_cell() { click_at "$(cell_x "$1")" $((top + $(cell_y "$2"))); }
+
+# The settings dialog's controls, by the middles of their design rectangles in its client area.
+dialog_columns_box=(61 15)
+dialog_rows_box=(118 15)
+dialog_ok=(149 103)
+
+# "设置", then both size boxes, then "确定"; waits for the dialog to close and sets $dialog to
+# its window. Needs $top.
+set_board_size() {
+    local settings_x
+    settings_x=$(menu_x 1 "$top")
+    [ -n "$settings_x" ] || fail "menu caption 设置 not found"
+    click_at "$settings_x" $((top / 2))
+    dialog=$(await_window '^Setting$' 10) || true
+    [ -n "$dialog" ] || fail "the settings dialog did not appear after a click on 设置"
+    xdotool mousemove --window "$dialog" "${dialog_columns_box[@]}" click 1 key ctrl+a type "$1"
+    xdotool mousemove --window "$dialog" "${dialog_rows_box[@]}" click 1 key ctrl+a type "$2"
+    xdotool mousemove --window "$dialog" "${dialog_ok[@]}" click 1
+    await_gone '^Setting$' 10 || fail "the settings dialog is still open after 确定"
+}
