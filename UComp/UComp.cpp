@@ -1,5 +1,6 @@
 #include "UComp.h"
 
+#include "BoardAccessible.h"
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -23,6 +24,10 @@ TFiveGame::TFiveGame(QWidget *AOwner)
     // No style flags to add: Qt already captures the mouse while a button is down, and the
     // second press of a double-click reaches the press handler.
     OnMouseDown = Bind(this, &TFiveGame::BoardMouseDown);
+    // The keyboard reaches the same cells as the mouse.
+    SetTabStop(true);
+    OnKeyDown = Bind(this, &TFiveGame::BoardKeyDown);
+    InstallBoardAccessibility();
 }
 
 TFiveGame::~TFiveGame() = default;
@@ -165,6 +170,8 @@ void TFiveGame::Paint() {
         if (cell.Row >= rows.First && cell.Row <= rows.Last && Exists(cell.Column, cell.Row))
             DrawChessman(cell.Column, cell.Row, cell.Value);
     }
+    if (CursorShown())
+        DrawCursor();
 }
 
 void TFiveGame::DrawGrid() {
@@ -211,6 +218,108 @@ void TFiveGame::BoardMouseDown(TObject * /*Sender*/, TMouseButton Button, TShift
                                int X, int Y) {
     if (Button != mbLeft)
         return;
-    if (const auto cell = Geometry().CellAt(X, Y))
-        MakeMove(Saturate(cell->X), Saturate(cell->Y));
+    const auto cell = Geometry().CellAt(X, Y);
+    if (!cell)
+        return;
+    if (Exists(cell->X, cell->Y))
+        MoveCursor(*cell);
+    MakeMove(Saturate(cell->X), Saturate(cell->Y));
+    if (Exists(cell->X, cell->Y))
+        BoardAccessibility::CellChanged(this);
+}
+
+void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Shift) {
+    if ((Shift & (ssShift | ssAlt | ssCtrl)) != 0)
+        return;
+    // Exactly the cells a press inside the control can reach.
+    const auto showing = Geometry().CellsShowing(Width(), Height());
+    if (!showing)
+        return;
+    const TBoardGeometry::TCell first = showing->First, last = showing->Last;
+    TBoardGeometry::TCell cell;
+    if (FCursor) {
+        cell = {std::clamp(FCursor->X, first.X, last.X), std::clamp(FCursor->Y, first.Y, last.Y)};
+    } else {
+        // The cell nearest the middle of the part of the grid that shows.
+        const TBoardGeometry grid = Geometry();
+        const Pixel left = std::max<Pixel>(0, grid.ColumnLeft(0));
+        const Pixel right = std::min<Pixel>(Width(), grid.ColumnLeft(FColumns));
+        const Pixel top = std::max<Pixel>(0, grid.RowTop(0));
+        const Pixel bottom = std::min<Pixel>(Height(), grid.RowTop(FRows));
+        const auto middle = grid.CellAt((left + right - 1) / 2, (top + bottom - 1) / 2);
+        cell = middle ? TBoardGeometry::TCell{std::clamp(middle->X, first.X, last.X),
+                                              std::clamp(middle->Y, first.Y, last.Y)}
+                      : first;
+    }
+    bool play = false;
+    switch (Key) {
+    case vkLeft:
+        cell.X = std::max(first.X, cell.X - 1);
+        break;
+    case vkRight:
+        cell.X = std::min(last.X, cell.X + 1);
+        break;
+    case vkUp:
+        cell.Y = std::max(first.Y, cell.Y - 1);
+        break;
+    case vkDown:
+        cell.Y = std::min(last.Y, cell.Y + 1);
+        break;
+    case vkHome:
+        cell.X = first.X;
+        break;
+    case vkEnd:
+        cell.X = last.X;
+        break;
+    case vkSpace:
+    case vkReturn:
+    case vkEnter:
+        play = true;
+        break;
+    default:
+        return;
+    }
+    Key = 0;
+    if (!FCursorShown) {
+        // The desktop's convention: focus cues show once the keyboard is used.
+        FCursorShown = true;
+        Invalidate();
+    }
+    MoveCursor(cell);
+    if (play) {
+        MakeMove(Saturate(cell.X), Saturate(cell.Y));
+        BoardAccessibility::CellChanged(this);
+    }
+}
+
+void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell) {
+    const bool moved = !FCursor || FCursor->X != Cell.X || FCursor->Y != Cell.Y;
+    FCursor = Cell;
+    if (!moved)
+        return;
+    if (CursorShown())
+        Invalidate();
+    BoardAccessibility::CursorMoved(this);
+}
+
+void TFiveGame::DoEnter() {
+    if (FCursorShown)
+        Invalidate();
+    BoardAccessibility::CursorMoved(this);
+}
+
+void TFiveGame::DoExit() {
+    if (FCursorShown)
+        Invalidate();
+}
+
+void TFiveGame::DrawCursor() {
+    if (!FCursor || !Exists(FCursor->X, FCursor->Y))
+        return;
+    const TBoardGeometry grid = Geometry();
+    const Pixel left = grid.ColumnLeft(FCursor->X), top = grid.RowTop(FCursor->Y);
+    const Pixel right = grid.ColumnLeft(FCursor->X + 1), bottom = grid.RowTop(FCursor->Y + 1);
+    // Inside the cell, clear of its lines; on cells too small for that, the whole square.
+    const Pixel inset = FCellWidth >= 5 ? 2 : 0, outset = FCellWidth >= 5 ? 1 : 0;
+    Canvas()->DrawFocusRect(left + inset, top + inset, right - outset, bottom - outset);
 }

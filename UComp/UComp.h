@@ -1,19 +1,28 @@
 #pragma once
-// The five-in-a-row board: its cells, its rules, its picture and its mouse.
+// The five-in-a-row board: its cells, its rules, its picture, its mouse and its keyboard.
 
 #include "BoardGeometry.h"
 
 #include "platform/ByteMatrix.h"
 #include "platform/Controls.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 
 // The side that made the last successful move. A side's stones hold its ordinal plus one.
 enum TLastPlayer : std::uint8_t { LpP1 = 0, LpP2 = 1 };
 
+// The names by which every text of the game calls the two sides.
+inline const QString PlayerOneName = QStringLiteral("第一位选手");
+inline const QString PlayerTwoName = QStringLiteral("第二位选手");
+
 using TGameEvent = TEvent<void(TObject *S, TLastPlayer P)>;
 
 class TFiveGame : public TGraphicControl {
+    Q_OBJECT
+
 public:
     explicit TFiveGame(QWidget *AOwner = nullptr);
     ~TFiveGame() override;
@@ -29,6 +38,13 @@ public:
     std::uint8_t Cell(std::int32_t X, std::int32_t Y) const;
     // Where the cells lie in the board's pixels, by the current properties.
     TBoardGeometry Geometry() const;
+
+    // The keyboard's cursor cell: the arrow keys move it over the cells that show, Home and
+    // End go to the ends of its row, Space or Enter plays it; a click moves it to the clicked
+    // cell. Nothing until the board first needs one. It is drawn only once a key has been used
+    // on the board, and only while the board has the focus.
+    std::optional<TBoardGeometry::TCell> CursorCell() const { return FCursor; }
+    bool CursorShown() const { return FCursorShown && Focused(); }
 
     std::int32_t Rows() const { return FRows; }
     void SetRows(std::int32_t Value);
@@ -59,6 +75,8 @@ public:
 
 protected:
     void Paint() override;
+    void DoEnter() override;
+    void DoExit() override;
 
 private:
     bool AddChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);
@@ -69,6 +87,9 @@ private:
                   int Most) const;
     void MakeMove(std::int32_t X, std::int32_t Y);
     void BoardMouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void BoardKeyDown(TObject *Sender, TKeyCode &Key, TShiftState Shift);
+    void MoveCursor(TBoardGeometry::TCell Cell);
+    void DrawCursor();
     void DrawGrid();
     void DrawChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);
 
@@ -94,4 +115,6 @@ private:
     TGameEvent FWinEvent;
     TGameEvent FErrorEvent;
     TGameEvent FSuccessEvent;
+    std::optional<TBoardGeometry::TCell> FCursor;
+    bool FCursorShown = false;
 };

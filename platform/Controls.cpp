@@ -3,6 +3,8 @@
 #include "ErrorBox.h"
 #include "Guarded.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,16 +18,20 @@ int ToWidgetLength(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX));
 }
 
-TShiftState ShiftOf(const QMouseEvent &event) {
+TShiftState ShiftOf(Qt::KeyboardModifiers keys) {
     TShiftState shift = 0;
-    const Qt::KeyboardModifiers keys = event.modifiers();
-    const Qt::MouseButtons buttons = event.buttons();
     if (keys & Qt::ShiftModifier)
         shift |= ssShift;
     if (keys & Qt::AltModifier)
         shift |= ssAlt;
     if (keys & Qt::ControlModifier)
         shift |= ssCtrl;
+    return shift;
+}
+
+TShiftState ShiftOf(const QMouseEvent &event) {
+    TShiftState shift = ShiftOf(event.modifiers());
+    const Qt::MouseButtons buttons = event.buttons();
     if (buttons & Qt::LeftButton)
         shift |= ssLeft;
     if (buttons & Qt::RightButton)
@@ -84,4 +90,32 @@ void TGraphicControl::mousePressEvent(QMouseEvent *event) {
     const int y = static_cast<int>(std::floor(at.y()));
     const TShiftState shift = ShiftOf(*event);
     FireGuarded(OnMouseDown, this, button, shift, x, y);
+}
+
+void TGraphicControl::keyPressEvent(QKeyEvent *event) {
+    TKeyCode key = event->key();
+    FireGuarded(OnKeyDown, this, key, ShiftOf(event->modifiers()));
+    if (key == 0)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TGraphicControl::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    Guarded([this] { DoEnter(); });
+}
+
+void TGraphicControl::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    Guarded([this] { DoExit(); });
+}
+
+void TGraphicControl::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !isEnabled() || !TabStop())
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (isActiveWindow() && (focus == nullptr || focus->window() != window()))
+        setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A control without a window of its own: it paints through a canvas on its parent's surface
-// and hears the mouse presses that reach it.
+// and hears the mouse presses that reach it; given a tab stop, it also takes the keyboard.
 
 #include "Classes.h"
 #include "Graphics.h"
@@ -24,6 +24,22 @@ constexpr TShiftState ssDouble = 1u << 6;
 using TMouseEvent =
     TEvent<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
+// Keys by their toolkit codes; the few that controls act on have names.
+using TKeyCode = int;
+constexpr TKeyCode vkLeft = Qt::Key_Left;
+constexpr TKeyCode vkRight = Qt::Key_Right;
+constexpr TKeyCode vkUp = Qt::Key_Up;
+constexpr TKeyCode vkDown = Qt::Key_Down;
+constexpr TKeyCode vkHome = Qt::Key_Home;
+constexpr TKeyCode vkEnd = Qt::Key_End;
+constexpr TKeyCode vkSpace = Qt::Key_Space;
+constexpr TKeyCode vkReturn = Qt::Key_Return;
+constexpr TKeyCode vkEnter = Qt::Key_Enter; // on the keypad
+
+// A key going down; a handler that acts on it sets Key to 0, and any other key goes on to the
+// control's parent.
+using TKeyEvent = TEvent<void(TObject *Sender, TKeyCode &Key, TShiftState Shift)>;
+
 class TGraphicControl : public QWidget {
 public:
     explicit TGraphicControl(QWidget *AOwner = nullptr);
@@ -39,20 +55,35 @@ public:
     void SetWidth(std::int64_t value);
     void SetHeight(std::int64_t value);
 
-    // A disabled control hears no mouse presses and paints as an enabled one.
+    // A disabled control hears no mouse presses and no keys, and paints as an enabled one.
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool value) { setEnabled(value); }
+
+    // Whether the control takes the keyboard focus, by Tab or by a click.
+    bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
+    void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus); }
+    bool Focused() const { return hasFocus(); }
 
 protected:
     // Draws the control through Canvas(); called whenever it must be shown.
     virtual void Paint() {}
 
     TMouseEvent OnMouseDown;
+    TKeyEvent OnKeyDown;
+
+    // Called when the control gains or loses the keyboard focus.
+    virtual void DoEnter() {}
+    virtual void DoExit() {}
 
     void paintEvent(QPaintEvent *event) override;
     // The second press of a double-click arrives here too, through QWidget's default
     // double-click handler, flagged ssDouble.
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // A tab stop that is enabled again while its window has no focus takes it back.
+    void changeEvent(QEvent *event) override;
 
 private:
     TCanvas FCanvas;

@@ -160,3 +160,16 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
         here = below;
     }
 }
+
+void TCanvas::DrawFocusRect(std::int64_t left, std::int64_t top, std::int64_t right,
+                            std::int64_t bottom) {
+    Normalize(left, top, right, bottom);
+    for (std::int64_t x = left; x < right; ++x) {
+        FillPixels(x, top, x + 1, top + 1, (x + top) % 2 ? clWhite : clBlack);
+        FillPixels(x, bottom - 1, x + 1, bottom, (x + bottom - 1) % 2 ? clWhite : clBlack);
+    }
+    for (std::int64_t y = top; y < bottom; ++y) {
+        FillPixels(left, y, left + 1, y + 1, (left + y) % 2 ? clWhite : clBlack);
+        FillPixels(right - 1, y, right, y + 1, (right - 1 + y) % 2 ? clWhite : clBlack);
+    }
+}

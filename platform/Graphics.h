@@ -48,6 +48,7 @@ public:
     void LineTo(std::int64_t x, std::int64_t y);
     void Rectangle(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     void Ellipse(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    void DrawFocusRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     // The part of the surface being painted; nothing outside it is drawn.
     QRect ClipRect() const { return FPainter != nullptr ? FClip : QRect(); }
