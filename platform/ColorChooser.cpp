@@ -484,10 +484,10 @@ TColorChooser::TColorChooser(QWidget *AParent) : QDialog(AParent) {
     left->setSpacing(6);
     left->addWidget(FBasicLabel);
     left->addWidget(FBasic);
-    left->addSpacing(6);
+    // The custom colours next to the button that fills them, at the bottom.
+    left->addStretch(1);
     left->addWidget(FCustomLabel);
     left->addWidget(FCustom);
-    left->addStretch(1);
     left->addWidget(FAdd);
 
     auto *picker = new QHBoxLayout;
@@ -563,6 +563,12 @@ TColorChooser::TColorChooser(QWidget *AParent) : QDialog(AParent) {
     Retranslate();
     ShowColor(nullptr);
     Remember();
+}
+
+TColorChooser::~TColorChooser() {
+    // QDialog hides the window on its way out, and the HTML field, losing the focus, would
+    // report to a chooser that is no longer there.
+    disconnect(FHtml, nullptr, this, nullptr);
 }
 
 void TColorChooser::Retranslate() {

@@ -137,6 +137,9 @@ public:
     static constexpr int CustomCount = 16;
 
     explicit TColorChooser(QWidget *AParent = nullptr);
+    ~TColorChooser() override;
+    TColorChooser(const TColorChooser &) = delete;
+    TColorChooser &operator=(const TColorChooser &) = delete;
 
     QColor CurrentColor() const { return FColor; }
     void SetCurrentColor(const QColor &Value);
