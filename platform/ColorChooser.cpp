@@ -174,8 +174,7 @@ void TColorGrid::paintEvent(QPaintEvent *event) {
         const QRect cell = CellRect(i);
         if (!event->rect().intersects(cell))
             continue;
-        const QRect swatch =
-            cell.adjusted(SwatchInset, SwatchInset, -SwatchInset + 1, -SwatchInset + 1);
+        const QRect swatch = cell.adjusted(SwatchInset, SwatchInset, -SwatchInset, -SwatchInset);
         painter.fillRect(swatch, FColors[i]);
         if (i == FSelected) {
             // Sunken: a dark edge two pixels wide, the colour inside it.
@@ -184,7 +183,7 @@ void TColorGrid::paintEvent(QPaintEvent *event) {
             FillFrame(painter, swatch.adjusted(-1, -1, 1, 1), 1, palette.color(QPalette::Dark));
         }
         if (i == FCurrent && hasFocus())
-            FillFrame(painter, cell.adjusted(0, 0, 1, 1), 2, palette.color(QPalette::Highlight));
+            FillFrame(painter, cell, 2, palette.color(QPalette::Highlight));
     }
 }
 

@@ -502,9 +502,15 @@ void TestColorChooser::gridKeysMoveAndTake() {
     grid->setFocus();
     QTRY_VERIFY(grid->hasFocus());
     const QColor highlight = grid->palette().color(QPalette::Highlight);
+    // A frame two pixels wide, inside the cell on every side: the grid's last cell too.
     const auto framed = [&](int index) {
         const QImage image = Render(grid, 1);
-        return image.pixelColor(grid->CellRect(index).topLeft()) == highlight;
+        const QRect cell = grid->CellRect(index);
+        for (const QPoint at : {cell.topLeft(), cell.topLeft() + QPoint(1, 1), cell.bottomRight(),
+                                cell.bottomRight() - QPoint(1, 1)})
+            if (image.pixelColor(at) != highlight)
+                return false;
+        return true;
     };
     QCOMPARE(grid->Current(), 0);
     QVERIFY(framed(0));
@@ -520,11 +526,16 @@ void TestColorChooser::gridKeysMoveAndTake() {
     QCOMPARE(grid->Current(), 42);
     Edit(c, "key:basic:Space");
     QCOMPARE(c.CurrentColor(), c.BasicColor(42));
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->Current(), 47);
+    QVERIFY(framed(47));
+    QCOMPARE(c.CurrentColor(), c.BasicColor(42));
     QCOMPARE(grid->Selected(), 42);
     // Without the focus the frame goes; the taken cell keeps its mark.
     c.HtmlEdit()->setFocus();
     QTRY_VERIFY(!grid->hasFocus());
-    QVERIFY(!framed(42));
+    QVERIFY(!framed(47));
     const QImage image = Render(grid, 1);
     const QRect cell = grid->CellRect(42);
     const QColor mark = image.pixelColor(cell.topLeft() + QPoint(4, 4));
