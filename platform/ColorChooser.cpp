@@ -69,9 +69,8 @@ QSize DeviceSize(const QSize &Logical, qreal Scale) {
             std::max(1, static_cast<int>(std::lround(Logical.height() * Scale)))};
 }
 
-// A frame `Width` pixels wide just inside `Outer`.
-void FillFrame(QPainter &Painter, const QRect &Outer, int Width, const QColor &Color) {
-    const QRect r = Outer;
+// A frame `Width` pixels wide just inside `r`.
+void FillFrame(QPainter &Painter, const QRect &r, int Width, const QColor &Color) {
     Painter.fillRect(QRect(r.left(), r.top(), r.width(), Width), Color);
     Painter.fillRect(QRect(r.left(), r.bottom() - Width + 1, r.width(), Width), Color);
     Painter.fillRect(QRect(r.left(), r.top() + Width, Width, r.height() - 2 * Width), Color);
