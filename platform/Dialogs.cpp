@@ -1,11 +1,11 @@
 #include "Dialogs.h"
 
 #include "Application.h"
+#include "ColorChooser.h"
 #include "Forms.h"
 #include "Title.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -14,11 +14,11 @@ TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner)
 
 bool TColorDialog::Execute() {
     if (FDialog == nullptr)
-        FDialog = new QColorDialog(FOwner);
-    FDialog->setCurrentColor(ToQColor(FColor));
+        FDialog = new TColorChooser(FOwner);
+    FDialog->SetCurrentColor(ToQColor(FColor));
     const bool confirmed = FDialog->exec() == QDialog::Accepted;
     if (confirmed)
-        FColor = FromQColor(FDialog->selectedColor());
+        FColor = FromQColor(FDialog->CurrentColor());
     return confirmed;
 }
 

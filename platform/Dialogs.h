@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class QColorDialog;
+class TColorChooser;
 class QWidget;
 
 // A colour chooser that remembers its colour: each run starts on the last colour confirmed
@@ -25,7 +25,7 @@ private:
     QWidget *FOwner;
     TColor FColor = clBlack;
     // Built on first use, so that it costs nothing at start-up, then kept.
-    QColorDialog *FDialog = nullptr;
+    TColorChooser *FDialog = nullptr;
 };
 
 enum TBoxIcon { biNone, biError };

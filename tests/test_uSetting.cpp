@@ -3,9 +3,11 @@
 
 #include "FormsFixture.h"
 
+#include "platform/ColorChooser.h"
 #include "platform/Title.h"
 
-#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace {
@@ -35,19 +37,25 @@ QString PressOkExpectingError() {
     return text;
 }
 
-// Confirms the colour chooser on `colour` (or cancels it, when `colour` is invalid) and
-// returns the colour it had when it opened.
+// Confirms the colour chooser on `colour` (or cancels it, when `colour` is invalid), typed
+// into its HTML field, and returns the colour it had when it opened.
 QColor AnswerChooser(TLabel *label, QColor colour) {
     QColor opened;
-    ModalAnswer<QColorDialog> answer(
-        [&](QColorDialog *chooser) {
-            opened = chooser->currentColor();
+    ModalAnswer<TColorChooser> answer(
+        [&](TColorChooser *chooser) {
+            opened = chooser->CurrentColor();
+            const auto type = [chooser](const QColor &typed) {
+                chooser->HtmlEdit()->selectAll();
+                QTest::keyClicks(chooser->HtmlEdit(), typed.name());
+                QCOMPARE(chooser->CurrentColor(), typed);
+            };
             if (colour.isValid()) {
-                chooser->setCurrentColor(colour);
-                chooser->accept();
+                type(colour);
+                QTest::mouseClick(chooser->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
             } else {
-                chooser->setCurrentColor(Qt::blue); // changed, then cancelled
-                chooser->reject();
+                type(Qt::blue); // changed, then cancelled
+                QTest::mouseClick(chooser->Buttons()->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
             }
         },
         Form2);
