@@ -691,3 +691,15 @@ void TColorChooser::done(int Result) {
     }
     QDialog::done(Result);
 }
+
+TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
+
+bool TColorDialog::Execute() {
+    if (FDialog == nullptr)
+        FDialog = new TColorChooser(FOwner);
+    FDialog->SetCurrentColor(ToQColor(FColor));
+    const bool confirmed = FDialog->exec() == QDialog::Accepted;
+    if (confirmed)
+        FColor = FromQColor(FDialog->CurrentColor());
+    return confirmed;
+}

@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include "Application.h"
-#include "ColorChooser.h"
 #include "Forms.h"
 #include "Title.h"
 
@@ -9,18 +8,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-
-TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
-
-bool TColorDialog::Execute() {
-    if (FDialog == nullptr)
-        FDialog = new TColorChooser(FOwner);
-    FDialog->SetCurrentColor(ToQColor(FColor));
-    const bool confirmed = FDialog->exec() == QDialog::Accepted;
-    if (confirmed)
-        FColor = FromQColor(FDialog->CurrentColor());
-    return confirmed;
-}
 
 namespace {
 
