@@ -2,6 +2,8 @@
 
 #include "UComp.h"
 
+#include "platform/Accessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -80,9 +82,9 @@ public:
         const auto clamp = [](TBoardGeometry::Pixel v) {
             return static_cast<int>(std::clamp<TBoardGeometry::Pixel>(v, -(1 << 28), 1 << 28));
         };
-        const QRect square(QPoint(clamp(grid.ColumnLeft(cell->X)), clamp(grid.RowTop(cell->Y))),
-                           QPoint(clamp(grid.ColumnLeft(cell->X + 1)) - 1,
-                                  clamp(grid.RowTop(cell->Y + 1)) - 1));
+        const QRect square(
+            QPoint(clamp(grid.ColumnLeft(cell->X)), clamp(grid.RowTop(cell->Y))),
+            QPoint(clamp(grid.ColumnLeft(cell->X + 1)) - 1, clamp(grid.RowTop(cell->Y + 1)) - 1));
         const QRect shown = square & FBoard->rect();
         return QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size());
     }
@@ -129,14 +131,12 @@ QAccessibleInterface *BoardFactory(const QString &className, QObject *object) {
 }
 
 void Notify(TFiveGame *board, QAccessible::Event type) {
-    if (!QAccessible::isActive())
-        return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(board);
     if (iface == nullptr || iface->childCount() == 0)
         return;
     QAccessibleEvent event(board, type);
     event.setChild(0);
-    QAccessible::updateAccessibility(&event);
+    NotifyAccessibility(event);
 }
 
 } // namespace
@@ -152,8 +152,9 @@ void InstallBoardAccessibility() {
 namespace BoardAccessibility {
 
 QString CellName(long long X, long long Y, int Value) {
-    const QString content =
-        Value == 1 ? PlayerOneName : Value == 2 ? PlayerTwoName : QStringLiteral("空");
+    const QString content = Value == 1   ? PlayerOneName
+                            : Value == 2 ? PlayerTwoName
+                                         : QStringLiteral("空");
     return QStringLiteral("第%1列第%2行，%3").arg(X + 1).arg(Y + 1).arg(content);
 }
 

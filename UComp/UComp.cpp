@@ -280,26 +280,23 @@ void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Sh
         return;
     }
     Key = 0;
-    if (!FCursorShown) {
-        // The desktop's convention: focus cues show once the keyboard is used.
-        FCursorShown = true;
-        Invalidate();
-    }
-    MoveCursor(cell);
+    // The desktop's convention: focus cues show once the keyboard is used.
+    const bool appears = !FCursorShown;
+    FCursorShown = true;
+    MoveCursor(cell, appears);
     if (play) {
         MakeMove(Saturate(cell.X), Saturate(cell.Y));
         BoardAccessibility::CellChanged(this);
     }
 }
 
-void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell) {
+void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {
     const bool moved = !FCursor || FCursor->X != Cell.X || FCursor->Y != Cell.Y;
     FCursor = Cell;
-    if (!moved)
-        return;
-    if (CursorShown())
+    if ((moved || Appears) && CursorShown())
         Invalidate();
-    BoardAccessibility::CursorMoved(this);
+    if (moved)
+        BoardAccessibility::CursorMoved(this);
 }
 
 void TFiveGame::DoEnter() {

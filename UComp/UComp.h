@@ -88,7 +88,8 @@ private:
     void MakeMove(std::int32_t X, std::int32_t Y);
     void BoardMouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void BoardKeyDown(TObject *Sender, TKeyCode &Key, TShiftState Shift);
-    void MoveCursor(TBoardGeometry::TCell Cell);
+    // Puts the cursor on the cell; Appears when it is being shown for the first time.
+    void MoveCursor(TBoardGeometry::TCell Cell, bool Appears = false);
     void DrawCursor();
     void DrawGrid();
     void DrawChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);

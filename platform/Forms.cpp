@@ -159,13 +159,6 @@ void TForm::Snap() {
         move(left, top);
 }
 
-TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACaption, AOwner) {
-    AOwner->addAction(this);
-    connect(this, &QAction::triggered, this, [this] { FireGuarded(OnClick, this); });
-}
-
-TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {}
-
 TStatusPanel::TStatusPanel(QWidget *AParent) : QLabel(AParent) {
     setTextFormat(Qt::PlainText);
 }

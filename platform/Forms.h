@@ -3,11 +3,10 @@
 // above it and a status bar docked at its bottom. It can be shown modally.
 
 #include "Classes.h"
+#include "Menus.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPoint>
 #include <QStatusBar>
 
@@ -30,8 +29,6 @@ enum TPosition {
 enum TAlign { alNone, alClient };
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
-
-class TMainMenu;
 
 // Where a window's frame must go to be centred on `area`. A window not yet mapped has no known
 // frame, so the decorations of `like` (a window already shown, or null for none) stand in.
@@ -97,20 +94,6 @@ private:
     std::optional<QPoint> FLeftAt;
     TModalResult FModalResult = mrNone;
     QEventLoop *FModalLoop = nullptr;
-};
-
-// One top-level command of a main menu: no submenu, no shortcut.
-class TMenuItem : public QAction {
-public:
-    TMenuItem(TMainMenu *AOwner, const QString &ACaption);
-
-    QString Caption() const { return text(); }
-    TNotifyEvent OnClick;
-};
-
-class TMainMenu : public QMenuBar {
-public:
-    explicit TMainMenu(QWidget *AOwner);
 };
 
 // One panel of a status bar: a text at a fixed width.

@@ -6,6 +6,7 @@
 #include "platform/Title.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDesktopServices>
 #include <QScreen>
 
@@ -64,6 +65,11 @@ private slots:
     void snapsToScreenEdges_data();
     void snapsToScreenEdges();
     void textsReachScreenReaders();
+    void gamePlayedByKeyboard();
+    void menuByKeyboard_data();
+    void menuByKeyboard();
+    void menuCommandsForScreenReaders();
+    void screenReaderPressAnswersAtOnce();
 };
 
 void TestMainWindow::startUp() {
@@ -354,6 +360,189 @@ void TestMainWindow::textsReachScreenReaders() {
     f.Click(4, 1);
     QVERIFY(answer.Answered());
     QVERIFY2(boxNames.contains("第二位选手赢了"), qPrintable(boxNames));
+}
+
+namespace {
+
+// Where the window system delivers a key: to whatever has the focus, or else to the active
+// window itself.
+QWidget *KeyTarget() {
+    QWidget *focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : QApplication::activeWindow();
+}
+
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(KeyTarget(), key, modifiers);
+}
+
+// Alt pressed and released with nothing between.
+void AltAlone() {
+    QTest::keyPress(KeyTarget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(KeyTarget(), Qt::Key_Alt);
+}
+
+} // namespace
+
+void TestMainWindow::gamePlayedByKeyboard() {
+    FormsFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    // The board has the focus from the start: the first key plays the middle cell.
+    QCOMPARE(QApplication::focusWidget(), f.Board());
+    QVERIFY(!f.Board()->CursorShown());
+    Key(Qt::Key_Space);
+    QCOMPARE(f.Board()->Cell(2, 2), 1);
+    QCOMPARE(f.Panel1(), PromptP2);
+    QVERIFY(f.Board()->CursorShown());
+    Key(Qt::Key_Space); // the same cell: refused
+    QCOMPARE(f.Panel1(), RefusedP2);
+    // Player two along row 0, player one along row 2; player one's fifth stone wins.
+    const auto play = [](std::initializer_list<Qt::Key> keys) {
+        for (const Qt::Key key : keys)
+            Key(key);
+    };
+    play({Qt::Key_Up, Qt::Key_Up, Qt::Key_Home, Qt::Key_Space});     // two: (0, 0)
+    play({Qt::Key_Down, Qt::Key_Down, Qt::Key_Space});               // one: (0, 2)
+    play({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space});    // two: (1, 0)
+    play({Qt::Key_Down, Qt::Key_Down, Qt::Key_Space});               // one: (1, 2)
+    play({Qt::Key_Up, Qt::Key_Up, Qt::Key_End, Qt::Key_Space});      // two: (4, 0)
+    play({Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Space}); // one: (3, 2)
+    play({Qt::Key_Up, Qt::Key_Up, Qt::Key_Space});                   // two: (3, 0)
+    QString boxText;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
+        boxText = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    play({Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Space}); // one: (4, 2), five
+    QVERIFY(answer.Answered());
+    QCOMPARE(boxText, QString("第一位选手赢了"));
+    QVERIFY(!f.Board()->Enabled());
+    // Keys play nothing on the stopped board; "开始" by keyboard gives it the focus back.
+    // (The offscreen platform does not give the window back its activation when a box
+    // closes, as window systems do.)
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Key(Qt::Key_Space);
+    QCOMPARE(f.Panel1(), PromptP2);
+    Key(Qt::Key_F10);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Return);
+    QVERIFY(f.Board()->Enabled());
+    QCOMPARE(QApplication::focusWidget(), f.Board());
+    Key(Qt::Key_Space);
+    QCOMPARE(f.Board()->Cell(4, 2), 2);
+}
+
+void TestMainWindow::menuByKeyboard_data() {
+    QTest::addColumn<QList<int>>("keys"); // 0 stands for Alt pressed and released alone
+    QTest::addColumn<QString>("command"); // the command that runs, or none
+    QTest::addColumn<QString>("active");  // the command highlighted at the end
+    const int F10 = Qt::Key_F10, Right = Qt::Key_Right, Left = Qt::Key_Left, Enter = Qt::Key_Return,
+              Space = Qt::Key_Space, Escape = Qt::Key_Escape;
+    QTest::newRow("F10 highlights the first command") << QList<int>{F10} << ""
+                                                      << "设置";
+    QTest::newRow("F10 Enter opens the settings") << QList<int>{F10, Enter} << "设置"
+                                                  << "";
+    QTest::newRow("F10 Right Enter starts") << QList<int>{F10, Right, Enter} << "开始"
+                                            << "";
+    QTest::newRow("Alt alone, Right, Space starts") << QList<int>{0, Right, Space} << "开始"
+                                                    << "";
+    QTest::newRow("Left goes round to the last command") << QList<int>{F10, Left} << ""
+                                                         << "我的博客";
+    QTest::newRow("Right goes round to the first")
+        << QList<int>{F10, Right, Right, Right, Right} << ""
+        << "设置";
+    QTest::newRow("Escape gives the focus back") << QList<int>{F10, Right, Escape} << ""
+                                                 << "";
+    QTest::newRow("F10 again gives the focus back") << QList<int>{F10, F10} << ""
+                                                    << "";
+    QTest::newRow("Alt alone again gives the focus back") << QList<int>{0, 0} << ""
+                                                          << "";
+    QTest::newRow("Alt with another key is no menu key")
+        << QList<int>{int(Qt::Key_Left | Qt::AltModifier)} << ""
+        << "";
+}
+
+void TestMainWindow::menuByKeyboard() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, command);
+    QFETCH(QString, active);
+    FormsFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QString ran;
+    for (TMenuItem *item : {Form1->N1, Form1->N2, Form1->N3, Form1->N4})
+        item->OnClick = [&ran, item](TObject *) { ran = item->Caption(); };
+    for (const int key : keys) {
+        if (key == 0) {
+            AltAlone();
+        } else if (key & Qt::AltModifier) {
+            QTest::keyPress(KeyTarget(), Qt::Key_Alt, Qt::AltModifier);
+            Key(static_cast<Qt::Key>(key & ~Qt::KeyboardModifierMask), Qt::AltModifier);
+            QTest::keyRelease(KeyTarget(), Qt::Key_Alt);
+        } else {
+            Key(static_cast<Qt::Key>(key));
+        }
+    }
+    QCOMPARE(ran, command);
+    QAction *highlighted = Form1->mm1->activeAction();
+    QCOMPARE(highlighted != nullptr ? highlighted->text() : QString(), active);
+    // The menu holds the focus while a command is highlighted; otherwise the board has it.
+    QWidget *expected = active.isEmpty() ? static_cast<QWidget *>(f.Board()) : Form1->mm1;
+    QCOMPARE(QApplication::focusWidget(), expected);
+    // No command has a shortcut or an underlined letter.
+    for (QAction *item : Form1->mm1->actions()) {
+        QVERIFY(!item->text().contains('&'));
+        QVERIFY(item->shortcut().isEmpty());
+    }
+}
+
+void TestMainWindow::menuCommandsForScreenReaders() {
+    FormsFixture f;
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(Form1->mm1);
+    QCOMPARE(bar->role(), QAccessible::MenuBar);
+    QCOMPARE(bar->childCount(), 4);
+    QStringList names;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *item = bar->child(i);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->parent(), bar);
+        QCOMPARE(bar->indexOfChild(item), i);
+        QVERIFY(item->actionInterface() != nullptr);
+        QCOMPARE(item->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::pressAction()});
+        QVERIFY(!item->rect().isEmpty());
+        QCOMPARE(bar->childAt(item->rect().center().x(), item->rect().center().y()), item);
+        names << item->text(QAccessible::Name);
+    }
+    QCOMPARE(names, QStringList({"设置", "开始", "退出", "我的博客"}));
+    // The highlighted command holds the focus while the menu is worked by keyboard.
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Key(Qt::Key_F10);
+    Key(Qt::Key_Right);
+    QCOMPARE(bar->focusChild(), bar->child(1));
+    QVERIFY(bar->child(1)->state().focused);
+    Key(Qt::Key_Escape);
+}
+
+void TestMainWindow::screenReaderPressAnswersAtOnce() {
+    FormsFixture f;
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(Form1->mm1);
+    const QString press = QAccessibleActionInterface::pressAction();
+    // "开始": the press returns before the command has run; the command runs from the event
+    // loop, as a click's.
+    bar->child(1)->actionInterface()->doAction(press);
+    QCOMPARE(f.Panel1(), QString());
+    QTRY_COMPARE(f.Panel1(), PromptP1);
+    // "设置": the press returns while no dialog is open; then the dialog opens as a click's.
+    bool opened = false;
+    ModalAnswer<TForm2> answer([&](TForm2 *dialog) {
+        opened = true;
+        dialog->close();
+    });
+    bar->child(0)->actionInterface()->doAction(press);
+    QVERIFY(!opened);
+    QVERIFY(Form2->isHidden());
+    QTRY_VERIFY(answer.Answered());
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,262 @@
+#include "Menus.h"
+
+#include "Accessibility.h"
+#include "Guarded.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProxyStyle>
+
+namespace {
+
+// Qt's own Alt handling differs from style to style; the menu does its own, the same
+// everywhere, so the style is told to leave it alone.
+class TNoAltNavigationStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QString WithoutMnemonics(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('&'))
+            text.remove(i, 1); // "&&" keeps one
+    return text;
+}
+
+// A command as a screen reader sees it: a menu item whose one action is "Press".
+class TMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit TMenuItemAccessible(QAction *action) : FAction(action) {}
+
+    QMenuBar *Bar() const {
+        return FAction != nullptr ? qobject_cast<QMenuBar *>(FAction->parent()) : nullptr;
+    }
+
+    bool isValid() const override { return Bar() != nullptr; }
+    QObject *object() const override { return FAction; }
+    QWindow *window() const override {
+        return Bar() != nullptr ? Bar()->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(Bar());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && FAction != nullptr ? WithoutMnemonics(FAction->text())
+                                                            : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override {
+        QMenuBar *bar = Bar();
+        if (bar == nullptr)
+            return {};
+        const QRect r = bar->actionGeometry(FAction);
+        return QRect(bar->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        QMenuBar *bar = Bar();
+        state.focusable = true;
+        state.disabled = FAction == nullptr || !FAction->isEnabled();
+        state.invisible = FAction == nullptr || !FAction->isVisible();
+        state.focused = bar != nullptr && bar->hasFocus() && bar->activeAction() == FAction;
+        state.hotTracked = bar != nullptr && bar->activeAction() == FAction;
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override {
+        if (name != pressAction() || FAction == nullptr || !FAction->isEnabled())
+            return;
+        // Queued: the call returns before the command runs.
+        QMetaObject::invokeMethod(
+            FAction, [action = FAction] { action->trigger(); }, Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<QAction> FAction;
+};
+
+class TMainMenuAccessible : public QAccessibleWidget {
+public:
+    explicit TMainMenuAccessible(QMenuBar *bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+
+    QMenuBar *Bar() const { return static_cast<QMenuBar *>(widget()); }
+
+    int childCount() const override { return static_cast<int>(Bar()->actions().size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QList<QAction *> actions = Bar()->actions();
+        return index >= 0 && index < actions.size()
+                   ? QAccessible::queryAccessibleInterface(actions[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return child != nullptr ? static_cast<int>(Bar()->actions().indexOf(
+                                      qobject_cast<QAction *>(child->object())))
+                                : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        QAction *action = Bar()->actionAt(Bar()->mapFromGlobal(QPoint(x, y)));
+        return action != nullptr ? QAccessible::queryAccessibleInterface(action) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override {
+        return Bar()->hasFocus() && Bar()->activeAction() != nullptr
+                   ? QAccessible::queryAccessibleInterface(Bar()->activeAction())
+                   : nullptr;
+    }
+};
+
+QAccessibleInterface *MenuFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("TMainMenu") && object != nullptr && object->isWidgetType())
+        return new TMainMenuAccessible(static_cast<QMenuBar *>(object));
+    if (className == QLatin1String("TMenuItem") && object != nullptr)
+        return new TMenuItemAccessible(static_cast<QAction *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACaption, AOwner) {
+    AOwner->addAction(this);
+    connect(this, &QAction::triggered, this, [this] { FireGuarded(OnClick, this); });
+}
+
+TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {
+    static const bool installed = [] {
+        QAccessible::installFactory(MenuFactory);
+        return true;
+    }();
+    (void)installed;
+    auto *style = new TNoAltNavigationStyle;
+    style->setParent(this);
+    setStyle(style);
+    qApp->installEventFilter(this);
+}
+
+bool TMainMenu::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (target == nullptr || target->window() != window())
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        FAltAlone = false;
+        return false;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (type == QEvent::KeyPress) {
+        if (key->isAutoRepeat())
+            return false;
+        // Window systems differ on whether Alt's own press carries the Alt modifier.
+        FAltAlone = key->key() == Qt::Key_Alt && (modifiers & ~Qt::AltModifier) == 0;
+        if (key->key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
+            FKeyboard ? LeaveKeyboardMode() : EnterKeyboardMode();
+            return true;
+        }
+        return false;
+    }
+    if (key->key() == Qt::Key_Alt && FAltAlone && !key->isAutoRepeat()) {
+        FAltAlone = false;
+        FKeyboard ? LeaveKeyboardMode() : EnterKeyboardMode();
+        return true;
+    }
+    return false;
+}
+
+void TMainMenu::EnterKeyboardMode() {
+    if (actions().isEmpty() || !isVisible())
+        return;
+    FFocusBefore = QApplication::focusWidget();
+    FKeyboard = true;
+    setFocus(Qt::MenuBarFocusReason);
+    Highlight(actions().first());
+}
+
+void TMainMenu::LeaveKeyboardMode() {
+    if (!FKeyboard)
+        return;
+    FKeyboard = false;
+    setActiveAction(nullptr);
+    if (FFocusBefore != nullptr && FFocusBefore->isEnabled())
+        FFocusBefore->setFocus(Qt::MenuBarFocusReason);
+    else
+        clearFocus();
+}
+
+void TMainMenu::Highlight(QAction *action) {
+    setActiveAction(action);
+    if (action != nullptr) {
+        QAccessibleEvent event(action, QAccessible::Focus);
+        NotifyAccessibility(event);
+    }
+}
+
+QAction *TMainMenu::Neighbour(int step) const {
+    const QList<QAction *> all = actions();
+    const auto count = all.size();
+    qsizetype at = all.indexOf(activeAction());
+    for (qsizetype i = 0; i < count; ++i) {
+        at = ((at + step) % count + count) % count;
+        if (all[at]->isEnabled() && all[at]->isVisible())
+            return all[at];
+    }
+    return activeAction();
+}
+
+void TMainMenu::keyPressEvent(QKeyEvent *event) {
+    if (!FKeyboard) {
+        QMenuBar::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        Highlight(Neighbour(isRightToLeft() ? 1 : -1));
+        break;
+    case Qt::Key_Right:
+        Highlight(Neighbour(isRightToLeft() ? -1 : 1));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        QAction *command = activeAction();
+        LeaveKeyboardMode();
+        if (command != nullptr && command->isEnabled())
+            command->trigger();
+        break;
+    }
+    case Qt::Key_Escape:
+        LeaveKeyboardMode();
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void TMainMenu::focusOutEvent(QFocusEvent *event) {
+    QMenuBar::focusOutEvent(event);
+    if (FKeyboard) {
+        FKeyboard = false;
+        setActiveAction(nullptr);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A main menu of top-level commands, worked by the mouse, by the keyboard and by screen
+// readers.
+
+#include "Classes.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPointer>
+
+class TMainMenu;
+
+// One top-level command of a main menu: no submenu, no shortcut.
+class TMenuItem : public QAction {
+    Q_OBJECT
+
+public:
+    TMenuItem(TMainMenu *AOwner, const QString &ACaption);
+
+    QString Caption() const { return text(); }
+    TNotifyEvent OnClick;
+};
+
+// The bar of commands. By keyboard, as the desktop's convention has it: F10, or Alt pressed
+// and released alone, puts the focus on the first command; Left and Right move it (round the
+// ends); Enter or Space runs the command; Escape, a click elsewhere or F10 again gives the
+// focus back to where it was. A screen reader's "Press" on a command answers at once: the
+// command runs from the event loop, as a click's would, so that a modal dialog it opens does
+// not hold the screen reader waiting.
+class TMainMenu : public QMenuBar {
+    Q_OBJECT
+
+public:
+    explicit TMainMenu(QWidget *AOwner);
+
+    bool KeyboardMode() const { return FKeyboard; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void EnterKeyboardMode();
+    void LeaveKeyboardMode();
+    // Makes the command the highlighted one, and tells screen readers.
+    void Highlight(QAction *action);
+    // The next enabled command from the highlighted one, step -1 or +1, round the ends.
+    QAction *Neighbour(int step) const;
+
+    bool FKeyboard = false;
+    bool FAltAlone = false;
+    QPointer<QWidget> FFocusBefore;
+};

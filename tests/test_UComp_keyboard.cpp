@@ -1,0 +1,321 @@
+// The board by keyboard and through a screen reader's eyes: the cursor cell, the keys that
+// move and play it, the cells it may reach, when it shows, and what the accessibility layer
+// is told.
+
+#include "BoardFixture.h"
+
+#include "UComp/BoardAccessible.h"
+#include "platform/Accessibility.h"
+
+#include <QAccessible>
+#include <QImage>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Setup = std::function<void(TFiveGame &)>;
+using Keys = QList<int>;
+
+constexpr int Enter = Qt::Key_Enter | Qt::KeypadModifier; // marks the keypad's Enter
+
+void Press(QWidget *board, int key) {
+    if (key == Enter)
+        QTest::keyClick(board, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(board, static_cast<Qt::Key>(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+}
+
+// What the accessibility layer is told, as "type child" entries.
+QStringList Told;
+
+void Listen(QAccessibleEvent &event) {
+    if (event.type() == QAccessible::Focus || event.type() == QAccessible::NameChanged)
+        if (qobject_cast<TFiveGame *>(event.object()) != nullptr)
+            Told << QString("%1 %2")
+                        .arg(event.type() == QAccessible::Focus ? "focus" : "name")
+                        .arg(event.child());
+}
+
+// A board on screen with the keyboard focus.
+struct KeyboardFixture : BoardFixture {
+    KeyboardFixture() {
+        Board.activateWindow();
+        Board.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&Board));
+        QVERIFY(Board.hasFocus());
+        Take();
+    }
+};
+
+QImage Render(TFiveGame &board) {
+    QImage image(board.size(), QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    board.render(&image);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class TestBoardKeyboard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void keys_data();
+    void keys();
+    void cursorShowsOnceAKeyIsUsed();
+    void clickMovesTheCursor();
+    void disabledBoardTakesNoKeys();
+    void otherKeysGoOn();
+    void accessibleBoard();
+    void accessibleEvents();
+    void accessibleOnAHugeBoard();
+};
+
+void TestBoardKeyboard::initTestCase() {
+    SetAccessibilityListener(Listen);
+}
+
+void TestBoardKeyboard::keys_data() {
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QStringList>("log");
+    const Setup none = [](TFiveGame &) {};
+    // The first key shows the cursor (one repaint) on the middle cell of the 5 x 5 grid.
+    QTest::newRow("space plays the middle cell") << none << Keys{Qt::Key_Space} << QPoint(2, 2)
+                                                 << QStringList{"repaint", "repaint", "success P1"};
+    QTest::newRow("enter plays") << none << Keys{Qt::Key_Return} << QPoint(2, 2)
+                                 << QStringList{"repaint", "repaint", "success P1"};
+    QTest::newRow("keypad enter plays")
+        << none << Keys{Enter} << QPoint(2, 2) << QStringList{"repaint", "repaint", "success P1"};
+    QTest::newRow("one step each way")
+        << none << Keys{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}
+        << QPoint(3, 2) << QStringList(5, "repaint");
+    QTest::newRow("left stops at the edge")
+        << none << Keys{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left} << QPoint(0, 2)
+        << QStringList{"repaint", "repaint"};
+    QTest::newRow("down stops at the edge, then plays")
+        << none << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << QPoint(2, 4)
+        << QStringList{"repaint", "repaint", "repaint", "success P1"};
+    QTest::newRow("home and end") << none << Keys{Qt::Key_End, Qt::Key_Up, Qt::Key_Home}
+                                  << QPoint(0, 1) << QStringList(3, "repaint");
+    QTest::newRow("a taken cell is refused")
+        << none << Keys{Qt::Key_Space, Qt::Key_Space} << QPoint(2, 2)
+        << QStringList{"repaint", "repaint", "success P1", "error P1"};
+    QTest::newRow("five by keyboard wins")
+        << Setup([](TFiveGame &b) {
+               for (int x = 0; x < 4; ++x)
+                   b.AddP1Chessman(x, 2);
+           })
+        << Keys{Qt::Key_End, Qt::Key_Space} << QPoint(4, 2)
+        << QStringList{"repaint", "repaint", "success P1", "win P1"};
+    // 100 x 100 cells in a 400 x 300 control: columns 0 to 12 and rows 0 to 9 show; the
+    // middle of what shows is (209, 159), in cell (6, 4).
+    const Setup large = [](TFiveGame &b) {
+        b.SetColumns(100);
+        b.SetRows(100);
+    };
+    QTest::newRow("large: starts in the middle of what shows")
+        << large << Keys{Qt::Key_Space} << QPoint(6, 4)
+        << QStringList{"repaint", "repaint", "success P1"};
+    QTest::newRow("large: end is the last column that shows")
+        << large << Keys{Qt::Key_End} << QPoint(12, 4) << QStringList{"repaint"};
+    QTest::newRow("large: down stops at the last row that shows")
+        << large << Keys(8, Qt::Key_Down) << QPoint(6, 9) << QStringList(5, "repaint");
+    // Shifted left and up: column 1's square [-14, 17) is the first that shows, and row 2's;
+    // the middle of what shows is in row 7.
+    QTest::newRow("shifted: home is the first column that shows") << Setup([](TFiveGame &b) {
+        b.SetColumns(30);
+        b.SetRows(30);
+        b.SetCellWidth(31);
+        b.SetHDistance(-45);
+        b.SetVDistance(-70);
+    }) << Keys{Qt::Key_Home, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
+               Qt::Key_Up,   Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}
+                                                                  << QPoint(1, 2)
+                                                                  << QStringList(6, "repaint");
+    QTest::newRow("no cell shows: keys do nothing")
+        << Setup([](TFiveGame &b) { b.SetHDistance(1000); }) << Keys{Qt::Key_Left, Qt::Key_Space}
+        << QPoint(-1, -1) << QStringList();
+    QTest::newRow("no rows: keys do nothing")
+        << Setup([](TFiveGame &b) { b.SetRows(0); }) << Keys{Qt::Key_Space} << QPoint(-1, -1)
+        << QStringList();
+    QTest::newRow("keys with control or alt are not the board's")
+        << none
+        << Keys{int(Qt::Key_Right | Qt::ControlModifier), int(Qt::Key_Space | Qt::AltModifier)}
+        << QPoint(-1, -1) << QStringList();
+}
+
+void TestBoardKeyboard::keys() {
+    QFETCH(Setup, setup);
+    QFETCH(Keys, keys);
+    QFETCH(QPoint, cursor);
+    QFETCH(QStringList, log);
+    KeyboardFixture f;
+    setup(f.Board);
+    f.Take();
+    for (const int key : keys)
+        Press(&f.Board, key);
+    QCOMPARE(f.Take(), log);
+    const auto cell = f.Board.CursorCell();
+    QCOMPARE(cell ? QPoint(int(cell->X), int(cell->Y)) : QPoint(-1, -1), cursor);
+    // Whatever plays, plays at the cursor.
+    if (log.contains("success P1"))
+        QCOMPARE(f.Board.Cell(cursor.x(), cursor.y()), 1);
+}
+
+void TestBoardKeyboard::cursorShowsOnceAKeyIsUsed() {
+    KeyboardFixture f;
+    f.Board.SetLineColor(clGreen);
+    f.Board.SetPlayerOneColor(clWhite);
+    const QImage untouched = Render(f.Board);
+    // Played with the mouse only, the board looks as it always did.
+    f.Move(2, 2);
+    f.Move(3, 3);
+    QVERIFY(!f.Board.CursorShown());
+    QImage image = Render(f.Board);
+    QCOMPARE(image.pixel(82, 82), qRgb(255, 255, 255)); // a corner of cell (2, 2), white
+    f.Board.ReStart();
+    QCOMPARE(Render(f.Board), untouched);
+    // A key shows the cursor on the last clicked cell: a dotted frame inside cell (3, 3),
+    // from (112, 112) to (138, 138), alternating black and white, clear of the grid lines.
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QVERIFY(f.Board.CursorShown());
+    image = Render(f.Board);
+    QCOMPARE(image.pixel(112, 112), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(113, 112), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(112, 113), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(138, 138), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(111, 112), qRgb(255, 255, 255)); // outside the frame
+    QCOMPARE(image.pixel(110, 125), qRgb(0, 128, 0));     // the grid line, untouched
+    // On the white stone the frame still shows its black dots.
+    QCOMPARE(f.Board.Cell(3, 3), 1);
+    QCOMPARE(image.pixel(126, 112), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(125, 125), qRgb(255, 255, 255)); // the stone's middle
+    // Without the focus the frame goes away.
+    f.Board.clearFocus();
+    QVERIFY(!f.Board.CursorShown());
+    QCOMPARE(Render(f.Board).pixel(112, 112), qRgb(255, 255, 255));
+}
+
+void TestBoardKeyboard::clickMovesTheCursor() {
+    KeyboardFixture f;
+    f.Move(3, 1);
+    QCOMPARE(f.Board.CursorCell()->X, 3);
+    QCOMPARE(f.Board.CursorCell()->Y, 1);
+    f.Take();
+    QTest::keyClick(&f.Board, Qt::Key_Right);
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QCOMPARE(f.Take(), QStringList({"repaint", "repaint", "success P2"}));
+    QCOMPARE(f.Board.Cell(4, 1), 2);
+    // A press on the grid's far edge is no cell: the cursor stays.
+    f.Press(QPoint(170, 100));
+    QCOMPARE(f.Board.CursorCell()->X, 4);
+}
+
+void TestBoardKeyboard::disabledBoardTakesNoKeys() {
+    KeyboardFixture f;
+    f.Board.SetEnabled(false);
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QTest::keyClick(&f.Board, Qt::Key_Left);
+    QCOMPARE(f.Take(), QStringList());
+    QCOMPARE(f.StoneCount(), 0);
+    // Enabled again while its window has no focus, the board takes it back.
+    f.Board.SetEnabled(true);
+    QVERIFY(f.Board.hasFocus());
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QCOMPARE(f.StoneCount(), 1);
+}
+
+void TestBoardKeyboard::otherKeysGoOn() {
+    // A key the board does not act on reaches its parent.
+    QWidget parent;
+    int heard = 0;
+    struct Parent : QWidget {
+        int *Heard;
+        void keyPressEvent(QKeyEvent *) override { ++*Heard; }
+    };
+    Parent window;
+    window.Heard = &heard;
+    auto *board = new LoggingBoard;
+    board->setParent(&window);
+    board->resize(300, 300);
+    window.resize(300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    board->setFocus();
+    QTest::keyClick(board, Qt::Key_A);
+    QTest::keyClick(board, Qt::Key_F10);
+    QTest::keyClick(board, Qt::Key_Right);
+    QCOMPARE(heard, 2);
+}
+
+void TestBoardKeyboard::accessibleBoard() {
+    KeyboardFixture f;
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
+    QVERIFY(board != nullptr);
+    QCOMPARE(board->role(), QAccessible::Table);
+    QCOMPARE(board->text(QAccessible::Name), QString("棋盘"));
+    QCOMPARE(board->text(QAccessible::Description), QString("5列 × 5行"));
+    QCOMPARE(board->childCount(), 0); // no cursor yet
+    QTest::keyClick(&f.Board, Qt::Key_Left);
+    QCOMPARE(board->childCount(), 1);
+    QAccessibleInterface *cell = board->child(0);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), QString("第2列第3行，空"));
+    QVERIFY(cell->state().focused);
+    QCOMPARE(board->focusChild(), cell);
+    QCOMPARE(board->indexOfChild(cell), 0);
+    QCOMPARE(cell->parent(), board);
+    QCOMPARE(cell->rect(), QRect(f.Board.mapToGlobal(QPoint(50, 80)), QSize(30, 30)));
+    QCOMPARE(board->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QCOMPARE(cell->text(QAccessible::Name), QString("第2列第3行，第一位选手"));
+    QTest::keyClick(&f.Board, Qt::Key_Right);
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QCOMPARE(cell->text(QAccessible::Name), QString("第3列第3行，第二位选手"));
+    // The one cell object follows the cursor.
+    QCOMPARE(board->child(0), cell);
+}
+
+void TestBoardKeyboard::accessibleEvents() {
+    KeyboardFixture f;
+    Told.clear();
+    QTest::keyClick(&f.Board, Qt::Key_Up);
+    QCOMPARE(Told, QStringList({"focus 0", "name 0"}));
+    Told.clear();
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QCOMPARE(Told, QStringList({"name 0"}));
+    Told.clear();
+    // A key that does not move the cursor tells nothing new.
+    QTest::keyClick(&f.Board, Qt::Key_Home);
+    QTest::keyClick(&f.Board, Qt::Key_Home);
+    QCOMPARE(Told, QStringList({"focus 0", "name 0"}));
+    Told.clear();
+    // A click is a move too.
+    f.Move(4, 4);
+    QCOMPARE(Told, QStringList({"focus 0", "name 0", "name 0"}));
+}
+
+void TestBoardKeyboard::accessibleOnAHugeBoard() {
+    KeyboardFixture f;
+    constexpr int Huge = 100000;
+    f.Board.SetColumns(Huge);
+    f.Board.SetRows(Huge);
+    QTest::keyClick(&f.Board, Qt::Key_End);
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
+    // One child, whatever the number of cells.
+    QCOMPARE(board->childCount(), 1);
+    QCOMPARE(board->text(QAccessible::Description), QString("100000列 × 100000行"));
+    QCOMPARE(board->child(0)->text(QAccessible::Name), QString("第13列第5行，空"));
+    QCOMPARE(BoardAccessibility::CellName(Huge - 1, std::numeric_limits<int>::max() - 1, 2),
+             QString("第100000列第2147483647行，第二位选手"));
+}
+
+QTEST_MAIN(TestBoardKeyboard)
+#include "test_UComp_keyboard.moc"
