@@ -18,7 +18,9 @@ public:
     using TNoDisplayText = std::string (*)(const std::string &program);
 
     // The toolkit is given the program's name alone: the command line is not read.
-    // fallbackName stands in for the name where the system gives none.
+    // fallbackName stands in for the name where the system gives none. The toolkit's own
+    // texts (in its stock dialogs and buttons) follow the user's locale where Qt has a
+    // translation for it; the layout stays left to right whatever the locale.
     TApplication(int argc, char **argv, const char *fallbackName, TNoDisplayText noDisplay);
     ~TApplication();
     TApplication(const TApplication &) = delete;

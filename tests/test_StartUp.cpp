@@ -47,6 +47,16 @@ void WhileRunning() {
     Check(QGuiApplication::layoutDirection() == Qt::LeftToRight, "-reverse is not read");
     Check(QApplication::style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0,
           "-style is not read");
+    // Qt's own texts follow the locale the test runs under (LANG).
+    const bool chinese = qgetenv("LANG").startsWith("zh_CN");
+    Check(QCoreApplication::translate("QColorDialog", "Select Color") ==
+              (chinese ? QStringLiteral("选择颜色") : QStringLiteral("Select Color")),
+          "the colour chooser's title is in the user's language");
+    Check(QCoreApplication::translate("QPlatformTheme", "OK") ==
+              (chinese ? QStringLiteral("确定") : QStringLiteral("OK")),
+          "the boxes' OK button is in the user's language");
+    Check(Form1->mm1->actions().first()->text() == QStringLiteral("设置"),
+          "the program's own texts never change");
     const auto record = [](const char *name) { return [name] { Destroyed.emplace_back(name); }; };
     QObject::connect(Form1, &QObject::destroyed, record("Form1"));
     QObject::connect(Form2, &QObject::destroyed, record("Form2"));
