@@ -80,7 +80,7 @@ small=("$answer_us" "$miss_us" "$polls")
 
 # "设置": both sizes to 100000, then "确定". An error box instead means the size was refused.
 if ! (set_board_size "$size" "$size"); then
-    xdotool search --onlyvisible --name '^Fivegame$' >/dev/null &&
+    [ -n "$(windows_named '^Fivegame$')" ] &&
         fail "an error box showed after 确定: the game refused $size x $size"
     fail "the settings dialog did not take $size x $size"
 fi

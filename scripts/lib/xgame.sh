@@ -66,17 +66,33 @@ now_us() {
     now=$((10#${t/[.,]/}))
 }
 
+# The ids of the visible windows whose names match the (bash) pattern. xdotool's own --name
+# search cannot match names outside Latin-1, such as Qt's Chinese dialog titles.
+windows_named() {
+    local window name
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        name=$(xdotool getwindowname "$window" 2>/dev/null) || continue
+        [[ $name =~ $1 ]] && echo "$window"
+    done
+}
+
 # Waits up to $2 seconds (default 20) for a visible window whose name matches the pattern and
 # prints its id.
 await_window() {
-    timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | awk 'NR == 1'
+    local tenths=$((${2:-20} * 10)) found
+    for _ in $(seq "$tenths"); do
+        found=$(windows_named "$1" | awk 'NR == 1')
+        [ -n "$found" ] && echo "$found" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Waits up to $2 seconds (default 10) until no visible window's name matches the pattern.
 await_gone() {
     local tenths=$((${2:-10} * 10))
     for _ in $(seq "$tenths"); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        [ -z "$(windows_named "$1")" ] && return 0
         sleep 0.1
     done
     return 1
