@@ -64,43 +64,76 @@ void Normalize(std::int64_t &left, std::int64_t &top, std::int64_t &right, std::
         std::swap(top, bottom);
 }
 
+// |b - a|, which may exceed the largest 64-bit signed number.
+std::uint64_t Distance(std::int64_t a, std::int64_t b) {
+    const auto ua = static_cast<std::uint64_t>(a), ub = static_cast<std::uint64_t>(b);
+    return a <= b ? ub - ua : ua - ub;
+}
+
+// start + by or start - by, when the result is known to fit.
+std::int64_t Offset(std::int64_t start, std::uint64_t by, bool up) {
+    const auto from = static_cast<std::uint64_t>(start);
+    return static_cast<std::int64_t>(up ? from + by : from - by);
+}
+
 } // namespace
 
 void TCanvas::LineTo(std::int64_t x, std::int64_t y) {
     const std::int64_t x0 = FPenX, y0 = FPenY;
     FPenX = x;
     FPenY = y;
-    const __int128 dx = __int128{x} - x0, dy = __int128{y} - y0;
-    if (dx == 0 && dy == 0)
+    if (x == x0 && y == y0)
         return;
     // Straight lines are one span.
-    if (dy == 0) {
-        FillPixels(dx > 0 ? x0 : x + 1, y0, dx > 0 ? x : x0 + 1, y0 + 1, Pen.Color);
+    if (y == y0) {
+        FillPixels(x > x0 ? x0 : x + 1, y0, x > x0 ? x : x0 + 1, y0 + 1, Pen.Color);
         return;
     }
-    if (dx == 0) {
-        FillPixels(x0, dy > 0 ? y0 : y + 1, x0 + 1, dy > 0 ? y : y0 + 1, Pen.Color);
+    if (x == x0) {
+        FillPixels(x0, y > y0 ? y0 : y + 1, x0 + 1, y > y0 ? y : y0 + 1, Pen.Color);
         return;
     }
     // Slanted lines: one pixel per step along the longer axis, visiting only the steps whose
-    // position along that axis lies inside the clip.
-    const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    const __int128 major0 = alongX ? x0 : y0, minor0 = alongX ? y0 : x0;
-    const __int128 dMajor = alongX ? dx : dy, dMinor = alongX ? dy : dx;
-    const __int128 n = dMajor < 0 ? -dMajor : dMajor;
-    const int sign = dMajor < 0 ? -1 : 1;
-    const __int128 lo = alongX ? FClip.left() : FClip.top();
-    const __int128 hi = alongX ? FClip.right() : FClip.bottom();
-    __int128 first = sign > 0 ? lo - major0 : major0 - hi;
-    __int128 last = sign > 0 ? hi - major0 : major0 - lo;
-    first = std::max<__int128>(first, 0);
-    last = std::min<__int128>(last, n - 1);
-    for (__int128 i = first; i <= last; ++i) {
-        const __int128 major = major0 + sign * i;
-        const __int128 minor = minor0 + FloorDiv<__int128>(2 * i * dMinor + n, 2 * n);
-        const auto px = static_cast<std::int64_t>(alongX ? major : minor);
-        const auto py = static_cast<std::int64_t>(alongX ? minor : major);
+    // position along that axis lies inside the clip. Across, step i lies i * m / n from the
+    // start, rounded half up; a difference of two coordinates needs 64 bits unsigned.
+    const std::uint64_t dx = Distance(x0, x), dy = Distance(y0, y);
+    const bool alongX = dx >= dy;
+    const std::int64_t major0 = alongX ? x0 : y0, minor0 = alongX ? y0 : x0;
+    const bool majorUp = alongX ? x > x0 : y > y0, minorUp = alongX ? y > y0 : x > x0;
+    const std::uint64_t n = alongX ? dx : dy, m = alongX ? dy : dx;
+    const std::int64_t lo = alongX ? FClip.left() : FClip.top();
+    const std::int64_t hi = alongX ? FClip.right() : FClip.bottom();
+    std::uint64_t first, last;
+    if (majorUp) {
+        if (major0 > hi)
+            return;
+        first = major0 >= lo ? 0 : Distance(major0, lo);
+        last = Distance(major0, hi);
+    } else {
+        if (major0 < lo)
+            return;
+        first = major0 <= hi ? 0 : Distance(hi, major0);
+        last = Distance(lo, major0);
+    }
+    last = std::min(last, n - 1);
+    if (first > last)
+        return;
+    // i * m = q * n + r, carried from step to step; m <= n, so r overflows into q at most once.
+    TDivision at = MulDiv(first, m, n);
+    for (std::uint64_t i = first;; ++i) {
+        const std::uint64_t r = at.Remainder;
+        const std::uint64_t across = at.Quotient + (minorUp ? r >= n - r : r > n - r);
+        const auto major = Offset(major0, i, majorUp), minor = Offset(minor0, across, minorUp);
+        const std::int64_t px = alongX ? major : minor, py = alongX ? minor : major;
         FillPixels(px, py, px + 1, py + 1, Pen.Color);
+        if (i == last)
+            break;
+        if (r >= n - m) {
+            at.Remainder = r - (n - m);
+            ++at.Quotient;
+        } else {
+            at.Remainder = r + m;
+        }
     }
 }
 

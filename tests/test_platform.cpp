@@ -1,6 +1,7 @@
 // The platform layer: the canvas's pixel rules, the byte matrix, the error box's text.
 
 #include "platform/Application.h"
+#include "platform/Arithmetic.h"
 #include "platform/ByteMatrix.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <new>
@@ -60,6 +62,10 @@ private slots:
     void ellipseFillsItsBoundsExactly();
     void drawingStaysInsideTheClip();
     void farCoordinatesDoNotOverflow();
+    void farLineMatchesNearLine_data();
+    void farLineMatchesNearLine();
+    void mulDivIsExact_data();
+    void mulDivIsExact();
     void matrixResizeKeepsAndDrops();
     void matrixRefusesNegativeLengths();
     void matrixOfAnySize();
@@ -191,6 +197,74 @@ void TestPlatform::farCoordinatesDoNotOverflow() {
     QCOMPARE(image.pixel(0, 30), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(5, 35), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(5, 34), qRgb(255, 255, 255));
+}
+
+void TestPlatform::farLineMatchesNearLine_data() {
+    using Line = std::array<std::int64_t, 4>; // from x, y, to x, y
+    QTest::addColumn<Line>("far");
+    QTest::addColumn<Line>("near"); // the same path, with ends just outside the picture
+    constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t P61 = std::int64_t{1} << 61, P62 = std::int64_t{1} << 62;
+    // Through (20, 20) with slope 1/3; 3 * 2^62 pixels long, more than a signed 64-bit number.
+    QTest::newRow("shallow, 3 x 2^62 long")
+        << Line{20 - 3 * P61, 20 - P61, 20 + 3 * P61, 20 + P61} << Line{-10, 10, 50, 30};
+    // Through (20, 20), two down for one left, from y = Min + 40 to y = Max - 1: every step
+    // across is a tie.
+    QTest::newRow("steep, leftwards, end to end")
+        << Line{10 + P62, Min + 40, 31 - P62, Max - 1} << Line{40, -20, 0, 60};
+    QTest::newRow("diagonal, corner to corner") << Line{Min, Min, Max, Max} << Line{-5, -5, 50, 50};
+    QTest::newRow("diagonal, backwards") << Line{Max, Max, Min, Min} << Line{50, 50, -5, -5};
+}
+
+void TestPlatform::farLineMatchesNearLine() {
+    using Line = std::array<std::int64_t, 4>;
+    QFETCH(Line, far);
+    QFETCH(Line, near);
+    const auto line = [](const Line &l) {
+        return [l](TCanvas &c) {
+            c.MoveTo(l[0], l[1]);
+            c.LineTo(l[2], l[3]);
+        };
+    };
+    const QImage image = Draw(line(far));
+    QVERIFY(image != Draw([](TCanvas &) {}));
+    QCOMPARE(image, Draw(line(near)));
+}
+
+void TestPlatform::mulDivIsExact_data() {
+    QTest::addColumn<quint64>("a");
+    QTest::addColumn<quint64>("b");
+    QTest::addColumn<quint64>("c");
+    QTest::addColumn<quint64>("quotient");
+    QTest::addColumn<quint64>("remainder");
+    constexpr quint64 Max = std::numeric_limits<quint64>::max();
+    QTest::newRow("small") << quint64{6} << quint64{7} << quint64{4} << quint64{10} << quint64{2};
+    QTest::newRow("zero") << quint64{0} << Max << quint64{3} << quint64{0} << quint64{0};
+    QTest::newRow("largest square") << Max << Max << Max << Max << quint64{0};
+    QTest::newRow("largest over one more") << Max << Max - 1 << Max << Max - 1 << quint64{0};
+    QTest::newRow("remainder near the top")
+        << Max << quint64{0x8000000000003039} << quint64{0xfffffffffffffffd}
+        << quint64{0x800000000000303a} << quint64{0x6075};
+    QTest::newRow("32-bit pieces carry") << Max << quint64{0xffffffff} << quint64{0x100000000}
+                                         << quint64{0xfffffffeffffffff} << quint64{1};
+    QTest::newRow("doubled remainder carries")
+        << quint64{0x8000000000000001} << quint64{0x7fffffffffffffff} << quint64{0x8000000000000005}
+        << quint64{0x7ffffffffffffffb} << quint64{0x18};
+    QTest::newRow("remainder of 2^63")
+        << quint64{0xbfffffffffffffff} << quint64{0x4000000000000000} << quint64{0xc000000000000000}
+        << quint64{0x3fffffffffffffff} << quint64{0x8000000000000000};
+}
+
+void TestPlatform::mulDivIsExact() {
+    QFETCH(quint64, a);
+    QFETCH(quint64, b);
+    QFETCH(quint64, c);
+    QFETCH(quint64, quotient);
+    QFETCH(quint64, remainder);
+    const TDivision d = MulDiv(a, b, c);
+    QCOMPARE(quint64{d.Quotient}, quotient);
+    QCOMPARE(quint64{d.Remainder}, remainder);
 }
 
 void TestPlatform::matrixResizeKeepsAndDrops() {
