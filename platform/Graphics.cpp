@@ -322,3 +322,48 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
         }
     }
 }
+
+void TCanvas::Dots(bool horizontal, std::int64_t from, std::int64_t to, std::int64_t across,
+                   std::int64_t phase) {
+    const TAxis &along = horizontal ? FX : FY, &other = horizontal ? FY : FX;
+    const std::int64_t length = along.Pen, width = other.Pen;
+    if (across + width <= other.DeviceFirst || across >= other.DeviceEnd)
+        return;
+    const std::int64_t end = std::min(to, along.DeviceEnd);
+    std::int64_t k = std::max<std::int64_t>(0, (along.DeviceFirst - from) / length);
+    for (std::int64_t u = from + k * length; u < end; ++k, u += length) {
+        const std::int64_t u1 = std::min(u + length, to);
+        const TColor color = (k + phase) % 2 == 0 ? clBlack : clWhite;
+        if (horizontal)
+            FillPixels(u, across, u1, across + width, color);
+        else
+            FillPixels(across, u, across + width, u1, color);
+    }
+}
+
+void TCanvas::DrawFocusRect(std::int64_t left, std::int64_t top, std::int64_t right,
+                            std::int64_t bottom) {
+    Normalize(left, top, right, bottom);
+    if (left == right || top == bottom || !Drawing() || right - 1 < FX.First || left > FX.Last ||
+        bottom - 1 < FY.First || top > FY.Last)
+        return;
+    // The dots count from the top left corner, so a far corner is brought near by a whole
+    // number of pairs of dots: D(p + 2 * Denominator * t) = D(p) + 2 * Numerator * t.
+    const auto near = [](const TAxis &axis, std::int64_t p) {
+        const std::int64_t period = 2 * axis.Denominator * axis.Pen;
+        if (p >= axis.First - 1)
+            return p;
+        const std::uint64_t periods = Distance(p, axis.First - 1) / period;
+        return Offset(p, periods * static_cast<std::uint64_t>(period), true);
+    };
+    const std::int64_t x0 = FX.Anchor(near(FX, left)), x1 = FX.Anchor(FX.Clamp(right - 1));
+    const std::int64_t y0 = FY.Anchor(near(FY, top)), y1 = FY.Anchor(FY.Clamp(bottom - 1));
+    const std::int64_t tx = FX.Pen, ty = FY.Pen;
+    // The right and bottom edges take the phase the top and left edges have where they meet.
+    // Where an edge is no whole number of dots long, its last dot is cut short; the edges
+    // across it, drawn last, then keep whole dots at the corners.
+    Dots(false, y0, y1 + ty, x0, 0);
+    Dots(false, y0, y1 + ty, x1, (x1 - x0) / tx);
+    Dots(true, x0, x1 + tx, y0, 0);
+    Dots(true, x0, x1 + tx, y1, (y1 - y0) / ty);
+}

@@ -65,6 +65,11 @@ public:
     // filled with the brush when the pixels t away in the four directions are inside too, and
     // is the pen's otherwise.
     void Ellipse(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    // The outline of Rectangle in dots of t x t device pixels, black and white by turns, so that
+    // it shows on any colour. Pen and brush are neither used nor changed.
+    void DrawFocusRect(std::int64_t left, std::int64_t top, std::int64_t right,
+                       std::int64_t bottom);
+
     // The pixels whose drawing can reach the part being painted; nothing outside the part is
     // drawn. At scale 1 it is the clip.
     QRect ClipRect() const;
@@ -99,6 +104,10 @@ private:
                     TColor color);
     // The pen pixels from first to last along one axis, inclusive, at across on the other.
     void PenRun(bool horizontal, std::int64_t first, std::int64_t last, std::int64_t across);
+    // Black and white dots of t device pixels along one axis over the device pixels [from, to),
+    // t wide from across; dot k is black when k + phase is even.
+    void Dots(bool horizontal, std::int64_t from, std::int64_t to, std::int64_t across,
+              std::int64_t phase);
 
     QPainter *FPainter = nullptr;
     QTransform FWorld; // the painter's own, given back on Detach

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr QRgb Background = 0xFF808080;
-constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF, Red = 0xFFFF0000;
+constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF, Red = 0xFFFF0000, Yellow = 0xFFFFFF00;
 
 QString Hex(QRgb c) {
     return QString::number(c, 16);
@@ -129,6 +129,10 @@ private slots:
     void clipAtScale();
     void farCoordinatesAtScale_data();
     void farCoordinatesAtScale();
+    void focusRect_data();
+    void focusRect();
+    void farFocusRectKeepsItsDots_data();
+    void farFocusRectKeepsItsDots();
     void farLineMatchesNearLine_data();
     void farLineMatchesNearLine();
     void mulDivIsExact_data();
@@ -381,6 +385,7 @@ void TestPlatform::clipAtScale() {
             c.MoveTo(0, 20);
             c.LineTo(40, 20);
             c.LineTo(3, 1);
+            c.DrawFocusRect(1, 2, 38, 37);
             clipRect = c.ClipRect();
         },
         clip);
@@ -450,6 +455,108 @@ void TestPlatform::farCoordinatesAtScale() {
     const int top = std::max(D(35, scale), D(34, scale) + t);
     QCOMPARE(Hex(image.pixel(D(5, scale), top)), Hex(Red));
     QCOMPARE(Hex(image.pixel(D(5, scale), top - 1)), Hex(White));
+}
+
+void TestPlatform::focusRect_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRgb>("background");
+    for (const double scale : Scales)
+        for (const auto &[name, colour] :
+             {std::pair{"white", White}, std::pair{"black", Black}, std::pair{"yellow", Yellow}})
+            QTest::addRow("%g on %s", scale, name) << scale << colour;
+}
+
+void TestPlatform::focusRect() {
+    QFETCH(double, scale);
+    QFETCH(QRgb, background);
+    const QImage image = DrawScaled(
+        scale,
+        [](TCanvas &c) {
+            c.Pen.Color = clRed;
+            c.Brush.Color = clGreen;
+            c.DrawFocusRect(2, 3, 12, 9);
+            QCOMPARE(c.Pen.Color, clRed);
+            QCOMPARE(c.Brush.Color, clGreen);
+        },
+        QRect(0, 0, 40, 40), background);
+    // Where Rectangle(2, 3, 12, 9) would put its outline, and only there: black and white.
+    const int t = PenWidth(scale);
+    const QRect outer(QPoint(D(2, scale), D(3, scale)),
+                      QPoint(D(11, scale) + t - 1, D(8, scale) + t - 1));
+    const QRect inner = outer.adjusted(t, t, -t, -t);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const QString at = QString("device pixel %1,%2").arg(x).arg(y);
+            if (outer.contains(x, y) && !inner.contains(x, y))
+                QVERIFY2(c == Black || c == White, qPrintable(at));
+            else
+                QVERIFY2(c == background, qPrintable(at));
+        }
+    if (t == scale) {
+        // At a whole scale, a checkerboard of t x t dots from the top left corner.
+        for (int y = outer.top(); y <= outer.bottom(); ++y)
+            for (int x = outer.left(); x <= outer.right(); ++x)
+                if (!inner.contains(x, y)) {
+                    const bool black = ((x - outer.left()) / t + (y - outer.top()) / t) % 2 == 0;
+                    QVERIFY2(image.pixel(x, y) == (black ? Black : White),
+                             qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
+                }
+        return;
+    }
+    // Otherwise dots of t by turns along each edge, a corner making at most one longer run.
+    const auto runs = [&](bool horizontal, int at) {
+        QList<int> lengths;
+        const int from = horizontal ? outer.left() : outer.top();
+        const int to = horizontal ? outer.right() : outer.bottom();
+        QRgb last = 0;
+        for (int i = from; i <= to; ++i) {
+            const QRgb c = horizontal ? image.pixel(i, at) : image.pixel(at, i);
+            if (i == from || c != last)
+                lengths << 0;
+            ++lengths.back();
+            last = c;
+        }
+        return lengths;
+    };
+    for (const auto &[horizontal, at] :
+         {std::pair{true, outer.top()}, std::pair{true, outer.bottom()},
+          std::pair{false, outer.left()}, std::pair{false, outer.right()}}) {
+        const QList<int> lengths = runs(horizontal, at);
+        QString shown;
+        for (const int length : lengths)
+            shown += QString::number(length) + ' ';
+        QVERIFY2(lengths.size() >= 4, qPrintable(shown));
+        int longer = 0;
+        for (const int length : lengths) {
+            QVERIFY2(length >= 1 && length < 2 * t, qPrintable(shown));
+            longer += length > t;
+        }
+        QVERIFY2(longer <= 2, qPrintable(shown));
+    }
+}
+
+void TestPlatform::farFocusRectKeepsItsDots_data() {
+    QTest::addColumn<double>("scale");
+    for (const double scale : Scales)
+        QTest::addRow("%g", scale) << scale;
+}
+
+void TestPlatform::farFocusRectKeepsItsDots() {
+    QFETCH(double, scale);
+    // The dots count from the far corners, whose device positions are -Far * scale exactly.
+    constexpr std::int64_t Far = std::int64_t{1} << 61;
+    const auto farDevice = static_cast<std::int64_t>(static_cast<double>(Far) * scale);
+    const int t = PenWidth(scale);
+    const QImage image = DrawScaled(scale, [](TCanvas &c) {
+        c.DrawFocusRect(-Far, 3, 12, 9);
+        c.DrawFocusRect(5, -Far, 12, 30);
+    });
+    const auto colourOf = [&](int at) { return (at + farDevice) / t % 2 == 0 ? Black : White; };
+    for (int x = 0; x < D(5, scale); ++x)
+        QVERIFY2(image.pixel(x, D(3, scale)) == colourOf(x), qPrintable(QString::number(x)));
+    for (int y = 0; y < D(3, scale); ++y)
+        QVERIFY2(image.pixel(D(5, scale), y) == colourOf(y), qPrintable(QString::number(y)));
 }
 
 void TestPlatform::farLineMatchesNearLine_data() {
