@@ -80,6 +80,18 @@ QImage Painted(const QImage &like, std::initializer_list<std::pair<QRect, QRgb>>
     return image;
 }
 
+// The first device pixel of the image where ok does not hold, or nothing.
+QString FirstBadPixel(const QImage &image, const std::function<bool(int x, int y)> &ok) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!ok(x, y))
+                return QString("device pixel %1,%2 is %3")
+                    .arg(x)
+                    .arg(y)
+                    .arg(Hex(image.pixel(x, y)));
+    return {};
+}
+
 // Where two images of one size first differ, or nothing.
 QString FirstDifference(const QImage &got, const QImage &want) {
     for (int y = 0; y < got.height(); ++y)
@@ -393,10 +405,10 @@ void TestPlatform::clipAtScale() {
                                static_cast<int>(std::floor(clip.top() * scale))),
                         QPoint(static_cast<int>(std::ceil((clip.right() + 1) * scale)) - 1,
                                static_cast<int>(std::ceil((clip.bottom() + 1) * scale)) - 1));
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            QVERIFY2((image.pixel(x, y) != Background) == touched.contains(x, y),
-                     qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
+    const QString bad = FirstBadPixel(image, [&](int x, int y) {
+        return (image.pixel(x, y) != Background) == touched.contains(x, y);
+    });
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
     // ClipRect holds every pixel whose drawing reaches the clip: a line through it there.
     if (scale == 1)
         QCOMPARE(clipRect, clip);
@@ -484,24 +496,21 @@ void TestPlatform::focusRect() {
     const QRect outer(QPoint(D(2, scale), D(3, scale)),
                       QPoint(D(11, scale) + t - 1, D(8, scale) + t - 1));
     const QRect inner = outer.adjusted(t, t, -t, -t);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            const QString at = QString("device pixel %1,%2").arg(x).arg(y);
-            if (outer.contains(x, y) && !inner.contains(x, y))
-                QVERIFY2(c == Black || c == White, qPrintable(at));
-            else
-                QVERIFY2(c == background, qPrintable(at));
-        }
+    QString bad = FirstBadPixel(image, [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return outer.contains(x, y) && !inner.contains(x, y) ? c == Black || c == White
+                                                             : c == background;
+    });
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
     if (t == scale) {
         // At a whole scale, a checkerboard of t x t dots from the top left corner.
-        for (int y = outer.top(); y <= outer.bottom(); ++y)
-            for (int x = outer.left(); x <= outer.right(); ++x)
-                if (!inner.contains(x, y)) {
-                    const bool black = ((x - outer.left()) / t + (y - outer.top()) / t) % 2 == 0;
-                    QVERIFY2(image.pixel(x, y) == (black ? Black : White),
-                             qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
-                }
+        bad = FirstBadPixel(image, [&](int x, int y) {
+            if (!outer.contains(x, y) || inner.contains(x, y))
+                return true;
+            const bool black = ((x - outer.left()) / t + (y - outer.top()) / t) % 2 == 0;
+            return image.pixel(x, y) == (black ? Black : White);
+        });
+        QVERIFY2(bad.isEmpty(), qPrintable(bad));
         return;
     }
     // Otherwise dots of t by turns along each edge, a corner making at most one longer run.
