@@ -1,6 +1,7 @@
 # Drives the real game from outside its process on an X display: sourced by the end-to-end
-# test and the screenshot script. Needs xdotool and ImageMagick; callers set $work (a scratch
-# folder) and call start_game first.
+# tests and the screenshot script. Needs xdotool and ImageMagick; callers set $work (a scratch
+# folder) and call start_game first. Coordinates are the screen's pixels; a caller that runs
+# the game at a whole screen scale (QT_SCALE_FACTOR) sets $scale to it.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -38,26 +39,26 @@ await_pixel() {
 }
 
 # Where the board starts below the menu bar: its grid's top line, 20 pixels down, is the
-# first red pixel of the column at x = 25.
+# first red pixel of the column at x = 25 (both times the scale).
 board_top() {
+    local s=${scale:-1} grid_top
     shot
-    local grid_top
-    grid_top=$(convert "$work/shot.png" -crop 1x200+25+0 +repage txt:- |
+    grid_top=$(convert "$work/shot.png" -crop "1x$((200 * s))+$((25 * s))+0" +repage txt:- |
         awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
     [ -n "$grid_top" ] || fail "no red grid line found"
-    echo $((grid_top - 20))
+    echo $((grid_top - 20 * s))
 }
 
 # The x of the middle of the n-th menu caption: the captions are the clusters of dark pixels
 # in the band above the board.
 menu_x() {
-    local n=$1 band=$2
+    local n=$1 band=$2 width=$((726 * ${scale:-1}))
     shot
-    convert "$work/shot.png" -crop "726x${band}+0+0" +repage -colorspace gray \
-        -threshold 50% -negate -filter box -resize "726x1!" txt:- |
+    convert "$work/shot.png" -crop "${width}x${band}+0+0" +repage -colorspace gray \
+        -threshold 50% -negate -filter box -resize "${width}x1!" txt:- |
         awk -F'[,:]' 'NR > 1 && $0 !~ /gray\(0\)|#000000/ { print $1 }' |
-        awk -v n="$n" 'NR == 1 || $1 - last > 6 { k++; first[k] = $1 } { last = $1; end[k] = $1 }
-             END { if (k >= n) print int((first[n] + end[n]) / 2) }'
+        awk -v n="$n" -v gap=$((6 * ${scale:-1})) 'NR == 1 || $1 - last > gap { k++; first[k] = $1 }
+             { last = $1; end[k] = $1 } END { if (k >= n) print int((first[n] + end[n]) / 2) }'
 }
 
 # Clicks a point of the main window.
