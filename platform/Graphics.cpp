@@ -66,8 +66,8 @@ std::int64_t RoundHalfUp(double value) {
 void TCanvas::TAxis::Set(double scale, double deviceFirst, double deviceEnd) {
     // The last convergent of the continued fraction whose denominator stays small: exact for
     // the usual screen scales (5/4, 3/2, 7/4, 2, ...), and otherwise so close that a window's
-    // width in device pixels differs by far less than one. Qt keeps a scale to 16 bits of
-    // fraction, so 1.1 arrives as 1.09999...: this makes it 11/10 again.
+    // width in device pixels differs by far less than one. Qt may hand a scale over rounded to
+    // 16 bits of fraction (1.1 arrives as 1.0999908...): this makes it 11/10 again.
     std::int64_t h0 = 0, h1 = 1, k0 = 1, k1 = 0;
     double x = scale;
     for (;;) {
@@ -78,9 +78,11 @@ void TCanvas::TAxis::Set(double scale, double deviceFirst, double deviceEnd) {
             break;
         h0 = std::exchange(h1, h);
         k0 = std::exchange(k1, k);
-        if (std::abs(static_cast<double>(h) / static_cast<double>(k) - scale) < 1e-12 * scale)
+        const double rest = x - whole;
+        if (rest < 1e-9 ||
+            std::abs(static_cast<double>(h) / static_cast<double>(k) - scale) < 1e-12 * scale)
             break;
-        x = 1 / (x - whole);
+        x = 1 / rest;
     }
     Numerator = h1;
     Denominator = k1;

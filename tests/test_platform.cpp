@@ -294,6 +294,9 @@ void TestPlatform::primitivesAtScale_data() {
     QTest::addColumn<QRect>("downwards");
     QTest::newRow("1") << 1.0 << QRect(2, 3, 6, 4) << QRect(3, 4, 4, 2) << QRect(2, 5, 5, 1)
                        << QRect(3, 5, 5, 1) << QRect(5, 2, 1, 5);
+    // Qt hands 1.1 over as 1.0999908...; read as 11/10, pixel 5 starts at round(5.5) = 6.
+    QTest::newRow("1.1") << 1.1 << QRect(2, 3, 7, 5) << QRect(3, 4, 5, 3) << QRect(2, 6, 6, 1)
+                         << QRect(3, 6, 6, 1) << QRect(6, 2, 1, 6);
     // Pixels 2, 3, 5, 6, 7 start at 3, 4, 6, 8, 9; lines 1 thick.
     QTest::newRow("1.25") << 1.25 << QRect(3, 4, 7, 5) << QRect(4, 5, 5, 3) << QRect(3, 6, 6, 1)
                           << QRect(4, 6, 6, 1) << QRect(6, 3, 1, 6);
