@@ -141,6 +141,8 @@ private slots:
     void clipAtScale();
     void farCoordinatesAtScale_data();
     void farCoordinatesAtScale();
+    void extremeCoordinatesAtScale_data();
+    void extremeCoordinatesAtScale();
     void focusRect_data();
     void focusRect();
     void farFocusRectKeepsItsDots_data();
@@ -470,6 +472,48 @@ void TestPlatform::farCoordinatesAtScale() {
     const int top = std::max(D(35, scale), D(34, scale) + t);
     QCOMPARE(Hex(image.pixel(D(5, scale), top)), Hex(Red));
     QCOMPARE(Hex(image.pixel(D(5, scale), top - 1)), Hex(White));
+}
+
+void TestPlatform::extremeCoordinatesAtScale_data() {
+    farCoordinatesAtScale_data();
+}
+
+void TestPlatform::extremeCoordinatesAtScale() {
+    QFETCH(double, scale);
+    // Every primitive from one end of the 64-bit range to the other: the picture lies in the
+    // middle of the rectangle and the ellipse, far from the focus rectangle's dots.
+    constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    const QImage image = DrawScaled(scale, [](TCanvas &c) {
+        c.Rectangle(Min, Min, Max, Max);
+        c.Pen.Color = clRed;
+        c.Brush.Color = clGreen;
+        c.Ellipse(Min, Min, Max, Max);
+        c.DrawFocusRect(Max, Max, Min, Min);
+        c.Pen.Color = clBlack;
+        c.MoveTo(Min, 5);
+        c.LineTo(Max, 5);
+        c.MoveTo(7, Max);
+        c.LineTo(7, Min);
+        c.MoveTo(Min, Min);
+        c.LineTo(Max, Max);
+    });
+    const int t = PenWidth(scale);
+    QImage want(image.size(), image.format());
+    want.fill(0xFF008000);
+    for (int p = 0; p < 40; ++p) {
+        const int from = D(p, scale), to = std::max(D(p + 1, scale), from + t);
+        for (int y = from; y < from + t; ++y)
+            for (int x = from; x < to; ++x)
+                want.setPixel(x, y, Black);
+    }
+    for (int i = 0; i < want.width(); ++i)
+        for (int k = 0; k < t; ++k) {
+            want.setPixel(i, D(5, scale) + k, Black);
+            want.setPixel(D(7, scale) + k, i, Black);
+        }
+    const QString difference = FirstDifference(image, want);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestPlatform::focusRect_data() {
