@@ -1,6 +1,7 @@
 // What a move, a paint, clearing and a one-row resize cost on boards from 5 x 5 up to
-// 5 x 100,000,000 and beyond, all holding the same stones; then each cost as a ratio of its
-// cost on the 5 x 5 board, from the same run.
+// 5 x 100,000,000 and beyond, all holding the same stones, and what a paint costs at screen
+// scales 1, 1.5 and 2; then each cost as a ratio of its cost on the 5 x 5 board, or at scale
+// 1, from the same run.
 
 #include "BoardPoints.h"
 
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -82,6 +84,20 @@ void Paint(benchmark::State &state) {
     }
 }
 
+// A paint into an image with the scale's device pixel ratio: 1.5 draws 2.25 times the pixels
+// of 1, and 2 four times.
+void PaintAtScale(benchmark::State &state) {
+    Board board(static_cast<std::int32_t>(state.range(0)),
+                static_cast<std::int32_t>(state.range(1)));
+    const double scale = static_cast<double>(state.range(2)) / 100;
+    QImage image(QSize(726, 563) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    for (auto _ : state) {
+        state.SetIterationTime(Seconds([&] { board.Game.render(&image); }));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void ReStart(benchmark::State &state) {
     Board board(static_cast<std::int32_t>(state.range(0)),
                 static_cast<std::int32_t>(state.range(1)));
@@ -111,8 +127,18 @@ void Boards(benchmark::internal::Benchmark *b) {
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
+// The designed 5 x 5 board, and one whose grid fills the whole board, at scales 1, 1.5 and 2
+// (as percentages).
+void Scales(benchmark::internal::Benchmark *b) {
+    for (const std::int64_t size : {5, 10000})
+        for (const std::int64_t percent : {100, 150, 200})
+            b->Args({size, size, percent});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(Move)->Apply(Boards);
 BENCHMARK(Paint)->Apply(Boards);
+BENCHMARK(PaintAtScale)->Apply(Scales);
 BENCHMARK(ReStart)->Apply(Boards);
 BENCHMARK(ResizeOneRow)->Apply(Boards);
 
@@ -132,16 +158,24 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            // "Move/5/100000000/manual_time" is the move on the 5 x 100000000 board.
+            // "Move/5/100000000/manual_time" is the move on the 5 x 100000000 board;
+            // "PaintAtScale/5/5/150/manual_time" the paint of the 5 x 5 board at scale 1.5,
+            // compared with the same board at scale 1.
+            std::vector<std::string> parts;
             const std::string name = run.benchmark_name();
-            const auto first = name.find('/'), second = name.find('/', first + 1);
-            const std::string operation = name.substr(0, first);
-            const std::string board =
-                name.substr(first + 1, second - first - 1) + " x " +
-                name.substr(second + 1, name.find('/', second + 1) - second - 1);
-            if (Times.empty() || Times.back().first != operation)
-                Times.push_back({operation, {}});
-            Times.back().second.push_back({board, run.GetAdjustedRealTime()});
+            for (std::size_t from = 0, to; from <= name.size(); from = to + 1) {
+                to = std::min(name.find('/', from), name.size());
+                parts.push_back(name.substr(from, to - from));
+            }
+            std::string group = parts[0], label = parts[1] + " x " + parts[2];
+            if (parts.size() > 4) {
+                group += " " + label;
+                label = "at " + std::to_string(std::stoi(parts[3]) / 100) + "." +
+                        std::to_string(std::stoi(parts[3]) % 100 / 10);
+            }
+            if (Times.empty() || Times.back().first != group)
+                Times.push_back({group, {}});
+            Times.back().second.push_back({label, run.GetAdjustedRealTime()});
         }
     }
 };
@@ -156,10 +190,10 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nEach cost as a multiple of its cost on the first board:\n");
+    std::printf("\nEach cost as a multiple of its cost on the first board, or at scale 1:\n");
     for (const auto &[operation, boards] : reporter.Times) {
         for (const auto &[board, time] : boards)
-            std::printf("  %-13s %-26s %8.2f x\n", operation.c_str(), board.c_str(),
+            std::printf("  %-26s %-26s %8.2f x\n", operation.c_str(), board.c_str(),
                         time / boards.front().Time);
     }
     return 0;

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -25,6 +27,267 @@ QString Hex(QRgb c) {
     return QString::number(c, 16);
 }
 
+// The board read at each screen scale: 12 x 9 cells of 23 pixels from (17, 21), an odd size
+// and odd margins so that positions round every way at 1.25 and 1.5; stones down both
+// diagonals of the top five rows and in the bottom right corner, none in columns 5 and 6 or
+// in rows 5 to 7.
+constexpr int H = 17, V = 21, W = 23, Columns = 12, Rows = 9;
+const QSize ScaledSize(320, 250);
+
+void SetUpScaledBoard(TFiveGame &board) {
+    board.resize(ScaledSize);
+    board.SetColumns(Columns);
+    board.SetRows(Rows);
+    board.SetCellWidth(W);
+    board.SetHDistance(H);
+    board.SetVDistance(V);
+    for (int i = 0; i < 5; ++i) {
+        board.AddP1Chessman(i, i);
+        board.AddP2Chessman(Columns - 1 - i, i);
+    }
+    board.AddP1Chessman(Columns - 1, Rows - 1);
+}
+
+// The board rendered into an image with that device pixel ratio, whole or only a part of it.
+QImage RenderScaled(TFiveGame &board, double scale, QRect part = QRect()) {
+    QImage image(ScaledSize * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Background);
+    if (part.isNull())
+        board.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    else
+        board.render(&image, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+    return image;
+}
+
+// Where pixel p starts in device pixels, and how many device pixels a line is thick.
+int D(int p, double scale) {
+    return static_cast<int>(std::floor(p * scale + 0.5));
+}
+int PenWidth(double scale) {
+    return std::max(1, D(1, scale));
+}
+
+struct Run {
+    int Start, Length;
+};
+
+// The runs of one colour along a device row (horizontal) or column.
+QList<Run> Runs(const QImage &image, bool horizontal, int at, QRgb colour) {
+    QList<Run> runs;
+    const int length = horizontal ? image.width() : image.height();
+    for (int i = 0; i < length; ++i) {
+        const QRgb c = horizontal ? image.pixel(i, at) : image.pixel(at, i);
+        if (c != colour)
+            continue;
+        if (runs.isEmpty() || runs.back().Start + runs.back().Length != i)
+            runs.push_back({i, 0});
+        ++runs.back().Length;
+    }
+    return runs;
+}
+
+QString Show(const QList<Run> &runs) {
+    QStringList shown;
+    for (const Run &run : runs)
+        shown << QString("%1+%2").arg(run.Start).arg(run.Length);
+    return shown.join(' ');
+}
+
+// The device positions where the grid's lines start across one axis: the inner lines and the
+// outline's two edges, whose far one is the pen pixel before the grid's end.
+QList<int> LineStarts(int origin, int count, double scale) {
+    QList<int> starts;
+    for (int a = 0; a < count; ++a)
+        starts << D(origin + a * W, scale);
+    starts << D(origin + count * W - 1, scale);
+    return starts;
+}
+
+// The first device pixel of the image where ok does not hold, or nothing.
+QString FirstBadPixel(const QImage &image, const std::function<bool(int x, int y)> &ok,
+                      QRect within = QRect()) {
+    if (within.isNull())
+        within = image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (!ok(x, y))
+                return QString("device pixel %1,%2 is %3")
+                    .arg(x)
+                    .arg(y)
+                    .arg(Hex(image.pixel(x, y)));
+    return {};
+}
+
+using ScaledCheck = std::function<void(TFiveGame &board, double scale, const QImage &image)>;
+
+// Every grid line and both outline edges are t device pixels thick and start where their
+// pixel starts: along a row of cells and a column of cells that hold no stones.
+void LinesAreOneThickness(TFiveGame &, double scale, const QImage &image) {
+    const int t = PenWidth(scale);
+    for (const bool horizontal : {true, false}) {
+        const int at = horizontal ? D(V + 6 * W + W / 2, scale) : D(H + 5 * W + W / 2, scale);
+        const QList<Run> runs = Runs(image, horizontal, at, Red);
+        const QList<int> starts =
+            horizontal ? LineStarts(H, Columns, scale) : LineStarts(V, Rows, scale);
+        QList<int> got;
+        bool thick = true;
+        for (const Run &run : runs) {
+            got << run.Start;
+            thick = thick && run.Length == t;
+        }
+        QVERIFY2(thick && got == starts, qPrintable(Show(runs)));
+    }
+}
+
+// The outline is red all round, t thick, and each line runs from one edge of it to the other
+// without a gap and without passing it; inside it every device pixel is painted, outside it
+// none.
+void OutlineIsClosed(TFiveGame &, double scale, const QImage &image) {
+    const int t = PenWidth(scale);
+    const QList<int> xs = LineStarts(H, Columns, scale), ys = LineStarts(V, Rows, scale);
+    const QRect outer(QPoint(xs.front(), ys.front()), QPoint(xs.back() + t - 1, ys.back() + t - 1));
+    const QString bad = FirstBadPixel(image, [&](int x, int y) {
+        if (!outer.contains(x, y))
+            return image.pixel(x, y) == Background;
+        bool onLine = false;
+        for (const int lineX : xs)
+            onLine = onLine || (x >= lineX && x < lineX + t);
+        for (const int lineY : ys)
+            onLine = onLine || (y >= lineY && y < lineY + t);
+        return onLine ? image.pixel(x, y) == Red : image.pixel(x, y) != Background;
+    });
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
+// Each stone is round at device resolution: a device pixel has the stone's colour exactly
+// when its centre lies inside the ellipse inscribed in the stone's device bounds, which start
+// after the pen pixel of the line before it. So it is symmetric, and where its edge is steep
+// the edge moves at most one device pixel from one row to the next, and where it is flat, from
+// one column to the next: a stone enlarged from an unscaled picture moves in steps of two at
+// scale 2.
+void StonesAreRound(TFiveGame &board, double scale, const QImage &image) {
+    const int t = PenWidth(scale);
+    for (int cx = 0; cx < Columns; ++cx)
+        for (int cy = 0; cy < Rows; ++cy) {
+            if (board.Cell(cx, cy) == 0)
+                continue;
+            const QRgb colour = board.Cell(cx, cy) == 1 ? Black : Yellow;
+            const auto start = [&](int p) { return std::max(D(p, scale), D(p - 1, scale) + t); };
+            const QRect bounds(
+                QPoint(start(H + cx * W + 1), start(V + cy * W + 1)),
+                QPoint(D(H + (cx + 1) * W - 1, scale) - 1, D(V + (cy + 1) * W - 1, scale) - 1));
+            const QRect cell(
+                QPoint(D(H + cx * W, scale), D(V + cy * W, scale)),
+                QPoint(D(H + (cx + 1) * W, scale) + t - 1, D(V + (cy + 1) * W, scale) + t - 1));
+            const double a = bounds.width() / 2.0, b = bounds.height() / 2.0;
+            const double mx = bounds.left() + a, my = bounds.top() + b;
+            const QString name = QString("stone %1,%2: ").arg(cx).arg(cy);
+            const QString bad = FirstBadPixel(
+                image,
+                [&](int x, int y) {
+                    const double u = (x + 0.5 - mx) / a, v = (y + 0.5 - my) / b;
+                    const bool inside = bounds.contains(x, y) && u * u + v * v <= 1;
+                    return (image.pixel(x, y) == colour) == inside;
+                },
+                cell);
+            QVERIFY2(bad.isEmpty(), qPrintable(name + bad));
+            const QImage stone = image.copy(bounds);
+            QVERIFY2(stone.mirrored(true, false) == stone, qPrintable(name + "left and right"));
+            QVERIFY2(stone.mirrored(false, true) == stone, qPrintable(name + "top and bottom"));
+            for (const bool rows : {true, false}) {
+                const int count = rows ? stone.height() : stone.width();
+                const double middle = count / 2.0;
+                QList<Run> edge;
+                for (int i = 0; i < count; ++i)
+                    edge << Runs(stone, rows, i, colour).front();
+                for (int i = 0; i + 1 < count; ++i) {
+                    const auto steep = [&](int k) {
+                        return edge[k].Length / 2.0 >= std::abs(k + 0.5 - middle) + 1;
+                    };
+                    if (steep(i) && steep(i + 1))
+                        QVERIFY2(std::abs(edge[i + 1].Start - edge[i].Start) <= 1,
+                                 qPrintable(name + Show(edge)));
+                }
+            }
+        }
+}
+
+// Cells differ by at most one device pixel: from line to line, and inside.
+void CellsAreEven(TFiveGame &, double scale, const QImage &image) {
+    for (const bool horizontal : {true, false}) {
+        const int at = horizontal ? D(V + 6 * W + W / 2, scale) : D(H + 5 * W + W / 2, scale);
+        const QList<Run> lines = Runs(image, horizontal, at, Red);
+        QList<int> steps, insides;
+        for (int i = 0; i + 2 < lines.size(); ++i) {
+            steps << lines[i + 1].Start - lines[i].Start;
+            insides << lines[i + 1].Start - lines[i].Start - lines[i].Length;
+        }
+        QVERIFY(!steps.isEmpty());
+        for (const QList<int> &sizes : {steps, insides}) {
+            const auto [low, high] = std::minmax_element(sizes.begin(), sizes.end());
+            QVERIFY2(*high - *low <= 1, qPrintable(Show(lines)));
+        }
+        QVERIFY2(steps.contains(static_cast<int>(std::floor(W * scale))) ||
+                     steps.contains(static_cast<int>(std::ceil(W * scale))),
+                 qPrintable(Show(lines)));
+    }
+}
+
+// Painting a part draws exactly the whole picture's pixels there, for parts whose edges fall
+// inside device pixels, on boards placed as the design has it, off the top left, and reversed.
+// The device pixels a part's edge cuts through may be left unpainted.
+void PartialPaintMatchesFullPaint(TFiveGame &board, double scale, const QImage &) {
+    struct Geometry {
+        int CellWidth, HDistance, VDistance;
+    };
+    for (const Geometry g : {Geometry{W, H, V}, Geometry{31, -45, -70}, Geometry{-9, 300, 230}}) {
+        board.SetCellWidth(g.CellWidth);
+        board.SetHDistance(g.HDistance);
+        board.SetVDistance(g.VDistance);
+        const QImage whole = RenderScaled(board, scale);
+        for (const QRect part :
+             {QRect(37, 41, 60, 33), QRect(0, 0, 21, 250), QRect(250, 200, 70, 50),
+              QRect(66, 66, 1, 1), QRect(101, 13, 3, 200), QRect(17, 21, 293, 2)}) {
+            const QImage image = RenderScaled(board, scale, part);
+            const auto device = [&](int p, bool up) {
+                return static_cast<int>(up ? std::ceil(p * scale) : std::floor(p * scale));
+            };
+            const QRect inner(
+                QPoint(device(part.left(), true), device(part.top(), true)),
+                QPoint(device(part.right() + 1, false) - 1, device(part.bottom() + 1, false) - 1));
+            const QRect outer(
+                QPoint(device(part.left(), false), device(part.top(), false)),
+                QPoint(device(part.right() + 1, true) - 1, device(part.bottom() + 1, true) - 1));
+            const QString bad = FirstBadPixel(image, [&](int x, int y) {
+                const QRgb got = image.pixel(x, y);
+                if (inner.contains(x, y))
+                    return got == whole.pixel(x, y);
+                if (outer.contains(x, y))
+                    return got == whole.pixel(x, y) || got == Background;
+                return got == Background;
+            });
+            QVERIFY2(bad.isEmpty(), qPrintable(QString("cells of %1 from %2,%3, part %4,%5 %6x%7: ")
+                                                   .arg(g.CellWidth)
+                                                   .arg(g.HDistance)
+                                                   .arg(g.VDistance)
+                                                   .arg(part.x())
+                                                   .arg(part.y())
+                                                   .arg(part.width())
+                                                   .arg(part.height()) +
+                                               bad));
+        }
+    }
+}
+
+// At scale 1 every pixel is the picture the board drew before it drew in device pixels.
+void SameAsBeforeAtScaleOne(TFiveGame &, double, const QImage &image) {
+    const QImage before(":/board_scale1.png");
+    QVERIFY(!before.isNull());
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             before.convertToFormat(QImage::Format_RGB32));
+}
+
 } // namespace
 
 class TestBoardDrawing : public QObject {
@@ -43,6 +306,8 @@ private slots:
     void partialPaintMatchesFullPaint_data();
     void partialPaintMatchesFullPaint();
     void hugeGeometryDrawsWithoutOverflow();
+    void scaledBoard_data();
+    void scaledBoard();
 };
 
 void TestBoardDrawing::emptyBoard_data() {
@@ -264,6 +529,31 @@ void TestBoardDrawing::hugeGeometryDrawsWithoutOverflow() {
     QCOMPARE(Hex(image.pixel(0, 21)), Hex(Black));
     QCOMPARE(Hex(image.pixel(199, 21)), Hex(Black));
     QCOMPARE(Hex(image.pixel(100, 150)), Hex(Black));
+}
+
+void TestBoardDrawing::scaledBoard_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<ScaledCheck>("check");
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const auto &[name, check] :
+             {std::pair{"lines one thickness", ScaledCheck(LinesAreOneThickness)},
+              std::pair{"outline closed", ScaledCheck(OutlineIsClosed)},
+              std::pair{"stones round", ScaledCheck(StonesAreRound)},
+              std::pair{"cells even", ScaledCheck(CellsAreEven)},
+              std::pair{"partial paint", ScaledCheck(PartialPaintMatchesFullPaint)}})
+            QTest::addRow("%s at %g", name, scale) << scale << check;
+    }
+    QTest::newRow("same as before at 1") << 1.0 << ScaledCheck(SameAsBeforeAtScaleOne);
+}
+
+void TestBoardDrawing::scaledBoard() {
+    QFETCH(double, scale);
+    QFETCH(ScaledCheck, check);
+    TFiveGame board;
+    SetUpScaledBoard(board);
+    const QImage image = RenderScaled(board, scale);
+    QCOMPARE(image.size(), ScaledSize * scale);
+    check(board, scale, image);
 }
 
 QTEST_MAIN(TestBoardDrawing)

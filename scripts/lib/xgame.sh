@@ -6,6 +6,9 @@
 #   x_start [WxHxD]       a private Xvfb (default 1024x768x24); exports DISPLAY
 #   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid
 #   set_board_size COLUMNS ROWS    "设置", both size boxes, "确定"; waits for the dialog to go
+#
+# Coordinates are the screen's pixels; a caller that runs the game at a whole screen scale
+# (QT_SCALE_FACTOR) sets $scale to it.
 
 # The board's design geometry: the grid starts 20 pixels in and down, cells are 30 wide.
 board_margin=20
@@ -139,30 +142,31 @@ await_pixel() {
 }
 
 # Where the board starts below the menu bar: its grid's top line, board_margin pixels down, is
-# the first red pixel of the column at x = board_margin + 5.
+# the first red pixel of the column at x = board_margin + 5 (both times the scale).
 board_top() {
+    local s=${scale:-1} grid_top
     shot
-    local grid_top
-    grid_top=$(convert "$work/shot.png" -crop "1x200+$((board_margin + 5))+0" +repage txt:- |
-        awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
+    grid_top=$(convert "$work/shot.png" -crop "1x$((200 * s))+$(((board_margin + 5) * s))+0" \
+        +repage txt:- | awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
     [ -n "$grid_top" ] || fail "no red grid line found"
-    echo $((grid_top - board_margin))
+    echo $((grid_top - board_margin * s))
 }
 
-# The middle of a column or a row of the board at its design geometry, in board pixels.
-cell_x() { echo $((board_margin + $1 * board_cell + board_cell / 2)); }
-cell_y() { echo $((board_margin + $1 * board_cell + board_cell / 2)); }
+# The middle of a column or a row of the board at its design geometry, in screen pixels from
+# the board's top left corner.
+cell_x() { echo $(((board_margin + $1 * board_cell + board_cell / 2) * ${scale:-1})); }
+cell_y() { cell_x "$1"; }
 
 # The x of the middle of the n-th menu caption: the captions are the clusters of dark pixels
 # in the band above the board.
 menu_x() {
-    local n=$1 band=$2
+    local n=$1 band=$2 width=$((726 * ${scale:-1}))
     shot
-    convert "$work/shot.png" -crop "726x${band}+0+0" +repage -colorspace gray \
-        -threshold 50% -negate -filter box -resize "726x1!" txt:- |
+    convert "$work/shot.png" -crop "${width}x${band}+0+0" +repage -colorspace gray \
+        -threshold 50% -negate -filter box -resize "${width}x1!" txt:- |
         awk -F'[,:]' 'NR > 1 && $0 !~ /gray\(0\)|#000000/ { print $1 }' |
-        awk -v n="$n" 'NR == 1 || $1 - last > 6 { k++; first[k] = $1 } { last = $1; end[k] = $1 }
-             END { if (k >= n) print int((first[n] + end[n]) / 2) }'
+        awk -v n="$n" -v gap=$((6 * ${scale:-1})) 'NR == 1 || $1 - last > gap { k++; first[k] = $1 }
+             { last = $1; end[k] = $1 } END { if (k >= n) print int((first[n] + end[n]) / 2) }'
 }
 
 # Clicks a point of a window (the main window unless a third argument names another).
@@ -176,6 +180,14 @@ dialog_columns_box=(61 15)
 dialog_rows_box=(118 15)
 dialog_ok=(149 103)
 
+# Clicks the settings dialog $dialog at a point of its design, then runs any further xdotool
+# commands given.
+dialog_click() {
+    local x=$1 y=$2 s=${scale:-1}
+    shift 2
+    xdotool mousemove --window "$dialog" $((x * s)) $((y * s)) click 1 "$@"
+}
+
 # "设置", then both size boxes, then "确定"; waits for the dialog to close and sets $dialog to
 # its window. Needs $top.
 set_board_size() {
@@ -185,8 +197,8 @@ set_board_size() {
     click_at "$settings_x" $((top / 2))
     dialog=$(await_window '^Setting$' 10) || true
     [ -n "$dialog" ] || fail "the settings dialog did not appear after a click on 设置"
-    xdotool mousemove --window "$dialog" "${dialog_columns_box[@]}" click 1 key ctrl+a type "$1"
-    xdotool mousemove --window "$dialog" "${dialog_rows_box[@]}" click 1 key ctrl+a type "$2"
-    xdotool mousemove --window "$dialog" "${dialog_ok[@]}" click 1
+    dialog_click "${dialog_columns_box[@]}" key ctrl+a type "$1"
+    dialog_click "${dialog_rows_box[@]}" key ctrl+a type "$2"
+    dialog_click "${dialog_ok[@]}"
     await_gone '^Setting$' 10 || fail "the settings dialog is still open after 确定"
 }
