@@ -24,7 +24,7 @@ protected:
         QWidget *mainForm = TApplication::MainForm();
         QWidget *near = mainForm != nullptr ? mainForm : QApplication::activeWindow();
         QScreen *where = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
-        move(CentredFramePosition(this, where->geometry(), near));
+        MoveFrameTo(this, CentredFramePosition(this, where->geometry(), near), near);
     }
 };
 

@@ -126,7 +126,14 @@ void TForm::PlaceBeforeShowing() {
     const QRect over = mainForm != nullptr ? mainForm->frameGeometry() : where->availableGeometry();
     const QPoint at = CentredFramePosition(this, over, mainForm);
     const QRect desktop = where->virtualGeometry();
-    move(std::max(at.x(), desktop.left()), std::max(at.y(), desktop.top()));
+    MoveFrameTo(this, {std::max(at.x(), desktop.left()), std::max(at.y(), desktop.top())},
+                mainForm);
+}
+
+void MoveFrameTo(QWidget *window, QPoint at, const QWidget *like) {
+    if (window->frameGeometry() == window->geometry() && like != nullptr)
+        at += like->geometry().topLeft() - like->frameGeometry().topLeft();
+    window->move(at);
 }
 
 QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like) {

@@ -15,6 +15,12 @@ xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 40, 1024, 728"
 
 start_game "$(realpath "$1")" -qwindowtitle Other -reverse -style windows
 echo "window $wid: $(xdotool getwindowname "$wid")"
+# Under GNOME and its kin Qt brings in its GTK platform theme; the game must work with it.
+theme=$(awk '$6 ~ /platformthemes/ { print $6; exit }' "/proc/$pid/maps")
+echo "desktop ${XDG_CURRENT_DESKTOP:-none}, platform theme plugin: ${theme:-none}"
+case "${XDG_CURRENT_DESKTOP:-}" in
+GNOME | XFCE) [[ $theme == *gtk3* ]] || fail "no GTK platform theme under $XDG_CURRENT_DESKTOP" ;;
+esac
 top=$(board_top)
 echo "board starts at y = $top"
 # Not mirrored: the first caption, 设置, is the leftmost.

@@ -26,8 +26,11 @@ fail() {
 harness_pids=()
 
 harness_cleanup() {
-    local process
-    for process in "${pid:-}" "${harness_pids[@]}"; do
+    local process i
+    # The game first, then the rest in the reverse order of starting, the X server last.
+    for ((i = ${#harness_pids[@]} - 1; i >= -1; i--)); do
+        process=${pid:-}
+        [ "$i" -ge 0 ] && process=${harness_pids[i]}
         if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
     done
     wait 2>/dev/null || true

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real program under a real window manager (openbox) with a 30-pixel panel at the top of
+# the screen, driven from outside: the settings dialog's frame is centred over the main
+# window's frame the first time and comes back where the user dragged it; a title-bar drag that
+# ends within 10 pixels of the work area's edges snaps the main window to them; the winner's
+# box sits in the middle of the whole screen, not of the work area.
+# Usage: e2e_desktop.sh path/to/FiveGame
+set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/xgame.sh"
+program=$(realpath "$1")
+harness_init
+x_start 1024x768x24
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+harness_pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+# A panel: a window that reserves the top 30 pixels, as desktop panels do.
+xmessage -geometry 1024x30+0+0 -name panel -buttons "" "" &
+harness_pids+=($!)
+panel=
+for _ in $(seq 100); do
+    panel=$(xdotool search --onlyvisible --classname '^panel$' 2>/dev/null | awk 'NR == 1') || true
+    [ -n "$panel" ] && break
+    sleep 0.05
+done
+[ -n "$panel" ] || fail "no panel window"
+xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
+    -set _NET_WM_STRUT_PARTIAL "0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0"
+xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 30, 0"
+for _ in $(seq 100); do
+    xprop -root _NET_WORKAREA | grep -q '= 0, 30, 1024, 738' && break
+    sleep 0.05
+done
+xprop -root _NET_WORKAREA | grep -q '= 0, 30, 1024, 738' || fail "the panel reserved no space"
+echo "openbox runs; the work area is the screen less a 30-pixel panel at the top"
+
+# A window's frame as "left top width height", from its client area and the frame's extents
+# (xdotool's own geometry counts the frame twice under a reparenting window manager).
+frame() {
+    local extents left right top bottom x y w h
+    read -r x y w h <<<"$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x, y, w, h }')"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+middle() { awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }' <<<"$1"; }
+# Fails unless two points lie within two pixels of each other.
+near() {
+    local ax ay bx by
+    read -r ax ay <<<"$1"
+    read -r bx by <<<"$2"
+    [ $((ax - bx)) -ge -2 ] && [ $((ax - bx)) -le 2 ] && [ $((ay - by)) -ge -2 ] &&
+        [ $((ay - by)) -le 2 ] || fail "$3: ($1) is not ($2)"
+}
+# Drags a window by its title bar, as a person does: press, move in steps, release.
+drag() {
+    local window=$1 dx=$2 dy=$3 fx fy fw fh x y
+    read -r fx fy fw fh <<<"$(frame "$window")"
+    x=$((fx + fw / 2))
+    y=$((fy + 8))
+    xdotool mousemove "$x" "$y" mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((x + dx * step / 8)) $((y + dy * step / 8))
+        sleep 0.03
+    done
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# The window manager's close command (Alt+F4 in openbox), as from the title bar's button.
+close_window() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool key alt+F4
+}
+
+start_game "$program"
+top=$(board_top)
+main=$(frame "$wid")
+echo "main window's frame: $main"
+
+# The dialog, the first time: its frame centred over the main window's frame.
+click_at "$(menu_x 1 "$top")" $((top / 2))
+dialog=$(await_window '^Setting$' 10) || fail "no settings dialog"
+sleep 0.3
+first=$(frame "$dialog")
+near "$(middle "$first")" "$(middle "$main")" "the dialog's frame is centred over the main window's"
+echo "dialog's frame $first, centred over the main window's"
+drag "$dialog" -150 -100
+moved=$(frame "$dialog")
+[ "$moved" != "$first" ] || fail "the dialog did not move when dragged"
+close_window "$dialog"
+await_gone '^Setting$' 5 || fail "the dialog did not close from the window manager"
+click_at "$(menu_x 1 "$top")" $((top / 2))
+dialog=$(await_window '^Setting$' 10) || fail "no settings dialog the second time"
+sleep 0.3
+again=$(frame "$dialog")
+[ "$again" = "$moved" ] || fail "the dialog came back at $again, not where it was left ($moved)"
+echo "dragged to $moved, it comes back there"
+dialog_click "${dialog_ok[@]}"
+await_gone '^Setting$' 5 || fail "the dialog did not close on 确定"
+
+# Dragged to 6 pixels off the work area's left edge and 7 below its top: it snaps to both.
+read -r fx fy _ _ <<<"$(frame "$wid")"
+drag "$wid" $((6 - fx)) $((30 + 7 - fy))
+snapped=$(frame "$wid")
+read -r fx fy _ _ <<<"$snapped"
+[ "$fx" -eq 0 ] && [ "$fy" -eq 30 ] || fail "after the drag the frame is at $snapped, not 0 30"
+echo "a drag that ends 6 and 7 pixels off the edges snaps the frame to ($fx, $fy)"
+# Dragged to 25 pixels away, it stays where it was dropped.
+drag "$wid" 25 25
+read -r fx fy _ _ <<<"$(frame "$wid")"
+[ "$fx" -eq 25 ] && [ "$fy" -eq 55 ] || fail "a drag to 25 pixels off the edges ended at $fx $fy"
+echo "a drag that ends 25 pixels off the edges stays there"
+
+# A won game: the winner's box in the middle of the whole screen, (512, 384); the work area's
+# middle would be (512, 399).
+top=$(board_top)
+for column in 0 1 2 3; do
+    click_cell "$column" 0
+    click_cell "$column" 1
+done
+click_cell 4 0
+box=$(await_window '^Fivegame$' 10) || fail "no winner's box"
+sleep 0.3
+near "$(middle "$(frame "$box")")" "512 384" "the winner's box is not centred on the screen"
+echo "winner's box $(frame "$box"), centred on the screen"
+xdotool key Return
+await_gone '^Fivegame$' 5 || fail "the winner's box did not close"
+
+# The title bar's close button, through the window manager: the program ends, status 0.
+close_window "$wid"
+await_exit "closing the main window"
+echo "closed from the window manager, the program ended with status 0"
