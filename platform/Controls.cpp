@@ -3,7 +3,6 @@
 #include "ErrorBox.h"
 #include "Guarded.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -115,7 +114,9 @@ void TGraphicControl::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::EnabledChange || !isEnabled() || !TabStop())
         return;
-    const QWidget *focus = QApplication::focusWidget();
-    if (isActiveWindow() && (focus == nullptr || focus->window() != window()))
+    // The window's own record counts, not the application's: a window the window system has
+    // not activated again (after a box closed, on a desktop without a window manager) still
+    // hands its keys to the widget it records.
+    if (window()->focusWidget() == nullptr)
         setFocus(Qt::OtherFocusReason);
 }

@@ -82,7 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    // A tab stop that is enabled again while its window has no focus takes it back.
+    // A tab stop that is enabled again while nothing in its window has the focus takes it.
     void changeEvent(QEvent *event) override;
 
 private:

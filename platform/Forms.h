@@ -1,18 +1,14 @@
 #pragma once
 // A form: a top-level window with a client area for its controls, and optionally a main menu
-// above it and a status bar docked at its bottom. It can be shown modally.
+// above it and a status bar docked at its bottom (ComCtrls). It can be shown modally.
 
 #include "Classes.h"
 #include "Menus.h"
 
-#include <QLabel>
 #include <QMainWindow>
 #include <QPoint>
-#include <QStatusBar>
 
-#include <initializer_list>
 #include <optional>
-#include <vector>
 
 class QEventLoop;
 
@@ -98,26 +94,4 @@ private:
     std::optional<QPoint> FLeftAt;
     TModalResult FModalResult = mrNone;
     QEventLoop *FModalLoop = nullptr;
-};
-
-// One panel of a status bar: a text at a fixed width.
-class TStatusPanel : public QLabel {
-public:
-    explicit TStatusPanel(QWidget *AParent);
-
-    QString Text() const { return text(); }
-    void SetText(const QString &Value) { setText(Value); }
-};
-
-// A status bar docked at the bottom of its form, in the system's status font. Every panel but
-// the last has its given width; the last reaches to the right end of the bar.
-class TStatusBar : public QStatusBar {
-public:
-    TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths);
-
-    TStatusPanel *Panels(int Index) const { return FPanels.at(static_cast<std::size_t>(Index)); }
-    int PanelCount() const { return static_cast<int>(FPanels.size()); }
-
-private:
-    std::vector<TStatusPanel *> FPanels;
 };

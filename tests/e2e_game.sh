@@ -2,7 +2,8 @@
 # The real program, watched and driven from outside its process on a virtual screen whose
 # work area leaves a 40-pixel panel at the top: Qt's own options on its command line do
 # nothing, the window "Form1" appears, a click on a cell draws player one's stone, a game is
-# won and the winner's box sits in the middle of the whole screen, "退出" ends the program.
+# won and the winner's box sits in the middle of the whole screen, the keyboard starts a new
+# game and plays, "退出" ends the program.
 # Usage: e2e_game.sh path/to/FiveGame
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
@@ -52,6 +53,16 @@ echo "winner's box ${WIDTH}x${HEIGHT} at ($X, $Y), its middle ($middle_x, $middl
     fail "the winner's box is not centred on the screen"
 xdotool key Return
 await_gone '^Fivegame$' 5 || fail "the winner's box did not close"
+
+# By keyboard: F10, Right, Enter runs "开始"; the board has the focus again, and Space plays
+# the cursor's cell, the last one clicked: player two's yellow stone on (4, 2).
+xdotool key F10 Right Return
+x=$(cell_x 4)
+y=$((top + $(cell_y 2)))
+await_pixel "$x" "$y" FFFFFF
+xdotool key space
+await_pixel "$x" "$y" FFFF00
+echo "开始 by keyboard, then Space played the cursor's cell"
 
 exit_x=$(menu_x 3 "$top")
 [ -n "$exit_x" ] || fail "menu captions not found"

@@ -3,6 +3,7 @@
 // turns the board's events into texts for the players.
 
 #include "UComp/UComp.h"
+#include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 
 #include <QString>

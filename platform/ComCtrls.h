@@ -1,0 +1,33 @@
+#pragma once
+// A status bar of panels, docked at the bottom of its form.
+
+#include "Forms.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+// One panel of a status bar: a text at a fixed width.
+class TStatusPanel : public QLabel {
+public:
+    explicit TStatusPanel(QWidget *AParent);
+
+    QString Text() const { return text(); }
+    void SetText(const QString &Value) { setText(Value); }
+};
+
+// A status bar docked at the bottom of its form, in the system's status font. Every panel but
+// the last has its given width; the last reaches to the right end of the bar.
+class TStatusBar : public QStatusBar {
+public:
+    TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths);
+
+    TStatusPanel *Panels(int Index) const { return FPanels.at(static_cast<std::size_t>(Index)); }
+    int PanelCount() const { return static_cast<int>(FPanels.size()); }
+
+private:
+    std::vector<TStatusPanel *> FPanels;
+};
