@@ -110,8 +110,11 @@ TBoardAccessible::~TBoardAccessible() {
 QAccessibleInterface *TBoardAccessible::child(int index) const {
     if (index != 0 || !HasCell())
         return nullptr;
-    if (FCellId == 0)
-        FCellId = QAccessible::registerAccessibleInterface(new TCursorCellAccessible(Board()));
+    if (FCellId == 0) {
+        // Qt's cache owns it from here; the board's interface deletes it from the cache.
+        auto *cell = new TCursorCellAccessible(Board());
+        FCellId = QAccessible::registerAccessibleInterface(cell); // NOLINT(*NewDeleteLeaks)
+    }
     return QAccessible::accessibleInterface(FCellId);
 }
 
