@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <limits>
 
 namespace {
@@ -306,6 +307,8 @@ private slots:
     void partialPaintMatchesFullPaint_data();
     void partialPaintMatchesFullPaint();
     void hugeGeometryDrawsWithoutOverflow();
+    void negativeSize_data();
+    void negativeSize();
     void scaledBoard_data();
     void scaledBoard();
 };
@@ -529,6 +532,40 @@ void TestBoardDrawing::hugeGeometryDrawsWithoutOverflow() {
     QCOMPARE(Hex(image.pixel(0, 21)), Hex(Black));
     QCOMPARE(Hex(image.pixel(199, 21)), Hex(Black));
     QCOMPARE(Hex(image.pixel(100, 150)), Hex(Black));
+}
+
+void TestBoardDrawing::negativeSize_data() {
+    QTest::addColumn<bool>("rows"); // which size is negative: Rows, or else Columns
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("colour");
+    // Columns -2: the grid's rectangle runs from x = 20 back to x = -40, its right edge on
+    // x = 19; the row lines run from x = 20 leftwards; no column line, no stone.
+    QTest::newRow("columns: the rectangle's near edge") << false << QPoint(19, 100) << Red;
+    QTest::newRow("columns: its inside") << false << QPoint(10, 100) << White;
+    QTest::newRow("columns: its top edge") << false << QPoint(10, 20) << Red;
+    QTest::newRow("columns: a row line's first pixel") << false << QPoint(20, 50) << Red;
+    QTest::newRow("columns: beside the rectangle") << false << QPoint(20, 100) << Background;
+    QTest::newRow("columns: where the stone was") << false << QPoint(65, 65) << Background;
+    // Rows -1: the rectangle runs from y = 20 up to y = -10, its bottom edge on y = 19; the
+    // column lines run from y = 20 upwards.
+    QTest::newRow("rows: the rectangle's near edge") << true << QPoint(100, 19) << Red;
+    QTest::newRow("rows: its inside") << true << QPoint(100, 10) << White;
+    QTest::newRow("rows: a column line's first pixel") << true << QPoint(50, 20) << Red;
+    QTest::newRow("rows: below the rectangle") << true << QPoint(51, 20) << Background;
+    QTest::newRow("rows: where the stone was") << true << QPoint(65, 65) << Background;
+}
+
+void TestBoardDrawing::negativeSize() {
+    QFETCH(bool, rows);
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, colour);
+    TFiveGame board;
+    board.resize(400, 300);
+    board.AddP1Chessman(1, 1);
+    // The size is stored, the cells keep their stones but none is addressable: the picture
+    // is drawn from the stored sizes, with no stone.
+    QVERIFY_THROWS_EXCEPTION(std::range_error, rows ? board.SetRows(-1) : board.SetColumns(-2));
+    QCOMPARE(Hex(Render(board).pixel(at)), Hex(colour));
 }
 
 void TestBoardDrawing::scaledBoard_data() {
