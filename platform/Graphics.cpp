@@ -263,11 +263,16 @@ void TCanvas::Rectangle(std::int64_t left, std::int64_t top, std::int64_t right,
     FillPixels(x1, y0, x1 + tx, y1 + ty, Pen.Color);
 }
 
+bool TCanvas::Reaches(std::int64_t left, std::int64_t top, std::int64_t right,
+                      std::int64_t bottom) const {
+    return left != right && top != bottom && Drawing() && right - 1 >= FX.First &&
+           left <= FX.Last && bottom - 1 >= FY.First && top <= FY.Last;
+}
+
 void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom) {
     Normalize(left, top, right, bottom);
-    if (left == right || top == bottom || !Drawing() || right - 1 < FX.First || left > FX.Last ||
-        bottom - 1 < FY.First || top > FY.Last)
+    if (!Reaches(left, top, right, bottom))
         return;
     // Its shape depends on its bounds, so they cannot be brought to the clip as an outline's
     // can. Bounds beyond 2^42 are brought to 2^42 instead: no window comes near, and the change
@@ -346,8 +351,7 @@ void TCanvas::Dots(bool horizontal, std::int64_t from, std::int64_t to, std::int
 void TCanvas::DrawFocusRect(std::int64_t left, std::int64_t top, std::int64_t right,
                             std::int64_t bottom) {
     Normalize(left, top, right, bottom);
-    if (left == right || top == bottom || !Drawing() || right - 1 < FX.First || left > FX.Last ||
-        bottom - 1 < FY.First || top > FY.Last)
+    if (!Reaches(left, top, right, bottom))
         return;
     // The dots count from the top left corner, so a far corner is brought near by a whole
     // number of pairs of dots: D(p + 2 * Denominator * t) = D(p) + 2 * Numerator * t.

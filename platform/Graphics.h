@@ -99,6 +99,9 @@ private:
     };
 
     bool Drawing() const;
+    // Whether a non-empty shape with these ordered logical bounds can draw inside the clip.
+    bool Reaches(std::int64_t left, std::int64_t top, std::int64_t right,
+                 std::int64_t bottom) const;
     // Fills the device pixels [left, right) x [top, bottom) that lie inside the clip.
     void FillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                     TColor color);

@@ -2,14 +2,15 @@
 // back pixel by pixel from the board rendered into an image.
 
 #include "BoardFixture.h"
+#include "Pixels.h"
 
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <stdexcept>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -22,10 +23,6 @@ QImage Render(TFiveGame &board, QSize size = QSize(400, 300)) {
     image.fill(Background);
     board.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
-}
-
-QString Hex(QRgb c) {
-    return QString::number(c, 16);
 }
 
 // The board read at each screen scale: 12 x 9 cells of 23 pixels from (17, 21), an odd size
@@ -103,21 +100,6 @@ QList<int> LineStarts(int origin, int count, double scale) {
         starts << D(origin + a * W, scale);
     starts << D(origin + count * W - 1, scale);
     return starts;
-}
-
-// The first device pixel of the image where ok does not hold, or nothing.
-QString FirstBadPixel(const QImage &image, const std::function<bool(int x, int y)> &ok,
-                      QRect within = QRect()) {
-    if (within.isNull())
-        within = image.rect();
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (!ok(x, y))
-                return QString("device pixel %1,%2 is %3")
-                    .arg(x)
-                    .arg(y)
-                    .arg(Hex(image.pixel(x, y)));
-    return {};
 }
 
 using ScaledCheck = std::function<void(TFiveGame &board, double scale, const QImage &image)>;

@@ -1,12 +1,13 @@
 // The platform layer: the canvas's pixel rules, the byte matrix, the error box's text.
 
+#include "Pixels.h"
 #include "platform/Arithmetic.h"
-#include "platform/ErrorBox.h"
-#include "platform/Title.h"
 #include "platform/ByteMatrix.h"
+#include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
+#include "platform/Title.h"
 
 #include "FailingAllocator.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 constexpr QRgb Background = 0xFF808080;
 constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF, Red = 0xFFFF0000, Yellow = 0xFFFFFF00;
-
-QString Hex(QRgb c) {
-    return QString::number(c, 16);
-}
 
 // Draws on a 40 x 40 grey image through a canvas with its default pen and brush.
 QImage Draw(const std::function<void(TCanvas &)> &draw, QRect clip = QRect(0, 0, 40, 40)) {
@@ -79,31 +76,6 @@ QImage Painted(const QImage &like, std::initializer_list<std::pair<QRect, QRgb>>
                 image.setPixel(x, y, colour);
     image.setDevicePixelRatio(like.devicePixelRatio());
     return image;
-}
-
-// The first device pixel of the image where ok does not hold, or nothing.
-QString FirstBadPixel(const QImage &image, const std::function<bool(int x, int y)> &ok) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!ok(x, y))
-                return QString("device pixel %1,%2 is %3")
-                    .arg(x)
-                    .arg(y)
-                    .arg(Hex(image.pixel(x, y)));
-    return {};
-}
-
-// Where two images of one size first differ, or nothing.
-QString FirstDifference(const QImage &got, const QImage &want) {
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return QString("device pixel %1,%2 is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(got.pixel(x, y), 0, 16)
-                    .arg(want.pixel(x, y), 0, 16);
-    return {};
 }
 
 // The pixels of one row or column as a string: '#' pen (black), 'o' brush (white), '.' none.
