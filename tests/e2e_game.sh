@@ -35,6 +35,14 @@ await_pixel "$x" "$y" FFFFFF
 click_at "$x" "$y"
 await_pixel "$x" "$y" 000000
 echo "stone drawn at ($x, $y)"
+# The keyboard's cursor shows only once a key is used: then a dotted frame inside its cell,
+# black at its top left corner, two pixels in from the cell's lines. Up moves it to (2, 1).
+corner_x=$(($(cell_x 2) - board_cell / 2 + 2))
+corner_y=$((top + $(cell_y 1) - board_cell / 2 + 2))
+await_pixel "$corner_x" "$corner_y" FFFFFF
+xdotool key Up
+await_pixel "$corner_x" "$corner_y" 000000
+echo "a key showed the cursor's frame in cell (2, 1)"
 
 # Player one fills row 2 around that stone, player two row 0; player one's fifth stone wins.
 for column in 0 1 2 3; do

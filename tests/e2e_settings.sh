@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings dialog and its colour chooser driven from outside the program, on a virtual
-# screen, with a home folder of their own: the chooser speaks the user's language, offers no
+# screen, with a home folder of their own: a negative size is refused and the first corrected
+# "确定" applies; the chooser speaks the user's language, offers no
 # colour that Qt's settings file holds, and a round trip through it (a custom colour added and
 # confirmed, the dialog applied, the program ended) leaves every file under the home folder
 # as it was, caches aside.
@@ -41,6 +42,36 @@ open_chooser() {
     done
     [ -n "$chooser" ] || fail "no colour chooser titled '$1'"
 }
+
+# A negative size is refused with the range error; the first corrected "确定" applies.
+HOME=$home LANG=C start_game "$program"
+top=$(board_top)
+set_board_size_expecting_error() {
+    click_at "$(menu_x 1 "$top")" $((top / 2))
+    dialog=$(await_window '^Setting$' 10) || fail "no settings dialog"
+    sleep 0.3
+    dialog_click "${dialog_columns_box[@]}" key ctrl+a type -- "$1"
+    dialog_click "${dialog_rows_box[@]}" key ctrl+a type -- "$2"
+    dialog_click "${dialog_ok[@]}"
+}
+set_board_size_expecting_error -5 8
+box=$(await_window '^Fivegame$' 10) || fail "no error box for a negative size"
+xdotool key Return
+await_gone '^Fivegame$' 5 || fail "the error box did not close"
+[ -n "$(windows_named '^Setting$')" ] || fail "the dialog closed on a refused size"
+dialog_click "${dialog_columns_box[@]}" key ctrl+a type -- 15
+dialog_click "${dialog_rows_box[@]}" key ctrl+a type -- 15
+dialog_click "${dialog_ok[@]}"
+await_gone '^Setting$' 5 || fail "the corrected sizes did not close the dialog"
+[ -z "$(windows_named '^Fivegame$')" ] || fail "an error box for the corrected sizes"
+x=$(cell_x 14)
+y=$((top + $(cell_y 14)))
+click_at "$x" "$y"
+await_pixel "$x" "$y" 000000
+echo "-5 columns refused; corrected to 15 x 15, the first 确定 applied and cell (14, 14) plays"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
 
 # Under a Chinese locale Qt's own texts are Chinese; the program's are the same in every one.
 HOME=$home LANG=zh_CN.UTF-8 start_game "$program"

@@ -200,8 +200,8 @@ set_board_size() {
     click_at "$settings_x" $((top / 2))
     dialog=$(await_window '^Setting$' 10) || true
     [ -n "$dialog" ] || fail "the settings dialog did not appear after a click on 设置"
-    dialog_click "${dialog_columns_box[@]}" key ctrl+a type "$1"
-    dialog_click "${dialog_rows_box[@]}" key ctrl+a type "$2"
+    dialog_click "${dialog_columns_box[@]}" key ctrl+a type -- "$1"
+    dialog_click "${dialog_rows_box[@]}" key ctrl+a type -- "$2"
     dialog_click "${dialog_ok[@]}"
     await_gone '^Setting$' 10 || fail "the settings dialog is still open after 确定"
 }
