@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The settings dialog and its colour chooser driven from outside the program, on a virtual
 # screen, with a home folder of their own: a negative size is refused and the first corrected
-# "确定" applies; the chooser speaks the user's language, offers no
-# colour that Qt's settings file holds, and a round trip through it (a custom colour added and
-# confirmed, the dialog applied, the program ended) leaves every file under the home folder
-# as it was, caches aside.
+# "确定" applies; the chooser speaks the user's language, offers no colour that Qt's settings
+# file holds, and a round trip through it (a custom colour added and confirmed, the dialog
+# applied, the program ended) leaves every file under the home folder as it was, caches aside.
 # Usage: e2e_settings.sh path/to/FiveGame
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
