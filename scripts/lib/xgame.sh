@@ -13,6 +13,8 @@ board_cell=30
 
 fail() {
     echo "FAIL: $*" >&2
+    # A harness sourced beside this one may show more of what it saw.
+    if declare -F harness_on_fail >/dev/null; then harness_on_fail >&2; fi
     if [ -s "${work:-}/stderr" ]; then
         echo "--- the program's error output:" >&2
         tail -n 40 "$work/stderr" >&2
@@ -22,10 +24,28 @@ fail() {
 
 harness_pids=()
 
+# Whether the process is still running: a zombie has ended, though nobody may reap it.
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat:0:1}" != Z ]
+}
+
 harness_cleanup() {
     local process
     for process in "${pid:-}" "${harness_pids[@]}"; do
         if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
+    done
+    # Not every process started here is a child (a bus starts some itself): each gets five
+    # seconds to end, then is killed.
+    for process in "${pid:-}" "${harness_pids[@]}"; do
+        [ -n "$process" ] || continue
+        for _ in $(seq 50); do
+            running "$process" || break
+            sleep 0.1
+        done
+        if running "$process"; then kill -9 "$process" 2>/dev/null || true; fi
     done
     wait 2>/dev/null || true
     [ -n "${work:-}" ] && rm -rf "$work"
@@ -35,6 +55,9 @@ harness_init() {
     work=$(mktemp -d)
     pid=
     trap harness_cleanup EXIT
+    # Stopped from outside (a test's time limit), the script still cleans up.
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
     # A session's runtime folder of its own, as a desktop session gives one.
     mkdir -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR=$work/runtime
