@@ -4,6 +4,8 @@
 #
 #   harness_init          a scratch folder $work, and everything started here stopped at exit
 #   x_start [WxHxD]       a private Xvfb (default 1024x768x24); exports DISPLAY
+#   wayland_start [WxH]   a private headless weston instead (default 1024x768); exports
+#                         WAYLAND_DISPLAY, unsets DISPLAY; wayland_shot captures its screen
 #   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid
 #   set_board_size COLUMNS ROWS    "设置", both size boxes, "确定"; waits for the dialog to go
 
@@ -80,6 +82,34 @@ x_start() {
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# Starts a headless weston on a socket of its own in the private runtime folder and waits for
+# the socket. It reads no weston.ini; its debug protocol, which only clients of this private
+# compositor reach, lets wayland_shot capture the screen.
+wayland_start() {
+    local size=${1:-1024x768} socket=fivegame-$$ weston
+    weston --backend=headless-backend.so --socket="$socket" --no-config --use-pixman --debug \
+        --idle-time=0 --width="${size%x*}" --height="${size#*x}" --log="$work/weston.log" \
+        2>"$work/weston.err" &
+    weston=$!
+    harness_pids+=("$weston")
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+        kill -0 "$weston" 2>/dev/null ||
+            fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+        sleep 0.05
+    done
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket"
+    export WAYLAND_DISPLAY=$socket
+    unset DISPLAY
+}
+
+# Captures weston's whole screen into $work/shot.png.
+wayland_shot() {
+    rm -f "$work"/wayland-screenshot*.png
+    (cd "$work" && weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
+    mv "$work"/wayland-screenshot*.png "$work/shot.png"
 }
 
 # Sets now to the microseconds since the epoch, without forking (date would add a process
