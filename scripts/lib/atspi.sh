@@ -35,6 +35,9 @@ atspi_start() {
     [ "${FIVEGAME_PRIVATE_SESSION:-}" = 1 ] || fail "atspi_start outside in_private_session"
     [ -x "$atspi_python" ] && "$atspi_python" -c 'import pyatspi' 2>/dev/null ||
         fail "no AT-SPI bindings for $atspi_python (scripts/setup installs python3-pyatspi)"
+    # An address inherited from a desktop session would take the registry, the program and the
+    # driver elsewhere; they find this bus through the session bus (on X11, the root window).
+    unset AT_SPI_BUS_ADDRESS
     # The bus's socket goes into $XDG_RUNTIME_DIR, which harness_init made private.
     local launcher registry
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/atspi-bus.log" &
