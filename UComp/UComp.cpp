@@ -120,6 +120,10 @@ void TFiveGame::MakeMove(std::int32_t X, std::int32_t Y) {
     }
     FLastPlayer = mover;
     Invalidate();
+    // Told before the handlers run: a winner's box they open would otherwise be heard before
+    // the stone that won.
+    if (FCursor && FCursor->X == X && FCursor->Y == Y)
+        BoardAccessibility::CellChanged(this);
     Fire(FSuccessEvent, this, FLastPlayer);
     // Read afresh: the success handler may have changed whose stone is tested.
     if (CheckFive(X, Y, static_cast<std::int32_t>(FLastPlayer) + 1))
@@ -224,8 +228,6 @@ void TFiveGame::BoardMouseDown(TObject * /*Sender*/, TMouseButton Button, TShift
     if (Exists(cell->X, cell->Y))
         MoveCursor(*cell);
     MakeMove(Saturate(cell->X), Saturate(cell->Y));
-    if (Exists(cell->X, cell->Y))
-        BoardAccessibility::CellChanged(this);
 }
 
 void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Shift) {
@@ -284,10 +286,8 @@ void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Sh
     const bool appears = !FCursorShown;
     FCursorShown = true;
     MoveCursor(cell, appears);
-    if (play) {
+    if (play)
         MakeMove(Saturate(cell.X), Saturate(cell.Y));
-        BoardAccessibility::CellChanged(this);
-    }
 }
 
 void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {

@@ -2,6 +2,7 @@
 
 #include "Guarded.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -11,7 +12,42 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+// Qt presents every main window as a frame; a form with a dialog's border is a dialog to
+// screen readers, as Qt's own dialogs are, and says so while it holds the input.
+class TFormAccessible : public QAccessibleWidget {
+public:
+    explicit TFormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    const TForm *Form() const { return static_cast<const TForm *>(widget()); }
+
+    QAccessible::Role role() const override {
+        return Form()->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = Form()->isModal();
+        return state;
+    }
+};
+
+// TForm has no meta-object of its own: Qt asks for it under QMainWindow's name.
+QAccessibleInterface *FormFactory(const QString &className, QObject *object) {
+    if (className != QLatin1String("QMainWindow"))
+        return nullptr;
+    auto *form = dynamic_cast<TForm *>(object);
+    return form != nullptr ? new TFormAccessible(form) : nullptr;
+}
+
+} // namespace
+
 TForm::TForm(QWidget *AOwner) : QMainWindow(AOwner), FClient(new QWidget(this)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(FormFactory);
+        return true;
+    }();
+    (void)installed;
     auto *layout = new QVBoxLayout(FClient);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -46,6 +46,7 @@ public:
     int ClientHeight() const;
     void SetClientSize(int AWidth, int AHeight);
 
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     void SetPosition(TPosition Value) { FPosition = Value; }
 

@@ -73,6 +73,8 @@ private slots:
     void otherKeysGoOn();
     void accessibleBoard();
     void accessibleEvents();
+    void playedCellToldBeforeHandlers_data();
+    void playedCellToldBeforeHandlers();
     void accessibleOnAHugeBoard();
 };
 
@@ -300,6 +302,33 @@ void TestBoardKeyboard::accessibleEvents() {
     // A click is a move too.
     f.Move(4, 4);
     QCOMPARE(Told, QStringList({"focus 0", "name 0", "name 0"}));
+}
+
+void TestBoardKeyboard::playedCellToldBeforeHandlers_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("by key") << true;
+    QTest::newRow("by click") << false;
+}
+
+// A screen reader hears the stone before anything the game's handlers do, such as opening the
+// winner's box, which holds them until it is closed.
+void TestBoardKeyboard::playedCellToldBeforeHandlers() {
+    QFETCH(bool, byKey);
+    KeyboardFixture f;
+    for (int x = 0; x < 4; ++x)
+        f.Board.AddP1Chessman(x, 2);
+    QTest::keyClick(&f.Board, Qt::Key_End); // the cursor on (4, 2), which wins
+    Told.clear();
+    QStringList atSuccess, atWin;
+    f.Board.SetSuccessEvent([&](TObject *, TLastPlayer) { atSuccess = Told; });
+    f.Board.SetWinEvent([&](TObject *, TLastPlayer) { atWin = Told; });
+    if (byKey)
+        QTest::keyClick(&f.Board, Qt::Key_Space);
+    else
+        f.Move(4, 2);
+    QCOMPARE(atSuccess, QStringList({"name 0"}));
+    QCOMPARE(atWin, QStringList({"name 0"}));
+    QCOMPARE(Told, QStringList({"name 0"}));
 }
 
 void TestBoardKeyboard::accessibleOnAHugeBoard() {

@@ -294,8 +294,14 @@ void TestMainWindow::settingsCommandIsModal() {
     FormsFixture f;
     f.Click(0, 0);
     bool modal = false;
+    QAccessible::Role role = QAccessible::NoRole;
+    bool toldModal = false;
     ModalAnswer<TForm2> answer([&](TForm2 *dialog) {
         modal = dialog->isModal();
+        // A screen reader sees a modal dialog, not a second main window.
+        QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(dialog);
+        role = seen->role();
+        toldModal = seen->state().modal;
         // The main window takes no clicks meanwhile: a click from the window system is
         // blocked before it reaches the board.
         const QPoint at = f.Board()->mapTo(Form1, f.CellCentre(1, 1));
@@ -305,6 +311,10 @@ void TestMainWindow::settingsCommandIsModal() {
     Form1->N1->trigger();
     QVERIFY(answer.Answered());
     QVERIFY(modal);
+    QCOMPARE(role, QAccessible::Dialog);
+    QVERIFY(toldModal);
+    QVERIFY(!QAccessible::queryAccessibleInterface(Form2)->state().modal);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1)->role(), QAccessible::Window);
     QVERIFY(Form2->isHidden());
     QVERIFY(!Form1->isModal() && QApplication::activeModalWidget() == nullptr);
     QCOMPARE(f.Panel1(), PromptP2);

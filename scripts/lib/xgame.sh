@@ -4,6 +4,8 @@
 #
 #   harness_init          a scratch folder $work, and everything started here stopped at exit
 #   x_start [WxHxD]       a private Xvfb (default 1024x768x24); exports DISPLAY
+#   wayland_start [WxH]   a private headless weston instead (default 1024x768); exports
+#                         WAYLAND_DISPLAY, unsets DISPLAY; wayland_shot captures its screen
 #   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid
 #   set_board_size COLUMNS ROWS    "设置", both size boxes, "确定"; waits for the dialog to go
 #
@@ -16,6 +18,8 @@ board_cell=30
 
 fail() {
     echo "FAIL: $*" >&2
+    # A harness sourced beside this one may show more of what it saw.
+    if declare -F harness_on_fail >/dev/null; then harness_on_fail >&2; fi
     if [ -s "${work:-}/stderr" ]; then
         echo "--- the program's error output:" >&2
         tail -n 40 "$work/stderr" >&2
@@ -25,6 +29,14 @@ fail() {
 
 harness_pids=()
 
+# Whether the process is still running: a zombie has ended, though nobody may reap it.
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat:0:1}" != Z ]
+}
+
 harness_cleanup() {
     local process i
     # The game first, then the rest in the reverse order of starting, the X server last.
@@ -32,6 +44,16 @@ harness_cleanup() {
         process=${pid:-}
         [ "$i" -ge 0 ] && process=${harness_pids[i]}
         if [ -n "$process" ]; then kill "$process" 2>/dev/null || true; fi
+    done
+    # Not every process started here is a child (a bus starts some itself): each gets five
+    # seconds to end, then is killed.
+    for process in "${pid:-}" "${harness_pids[@]}"; do
+        [ -n "$process" ] || continue
+        for _ in $(seq 50); do
+            running "$process" || break
+            sleep 0.1
+        done
+        if running "$process"; then kill -9 "$process" 2>/dev/null || true; fi
     done
     wait 2>/dev/null || true
     [ -n "${work:-}" ] && rm -rf "$work"
@@ -41,6 +63,9 @@ harness_init() {
     work=$(mktemp -d)
     pid=
     trap harness_cleanup EXIT
+    # Stopped from outside (a test's time limit), the script still cleans up.
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
     # A session's runtime folder of its own, as a desktop session gives one.
     mkdir -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR=$work/runtime
@@ -63,6 +88,34 @@ x_start() {
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# Starts a headless weston on a socket of its own in the private runtime folder and waits for
+# the socket. It reads no weston.ini; its debug protocol, which only clients of this private
+# compositor reach, lets wayland_shot capture the screen.
+wayland_start() {
+    local size=${1:-1024x768} socket=fivegame-$$ weston
+    weston --backend=headless-backend.so --socket="$socket" --no-config --use-pixman --debug \
+        --idle-time=0 --width="${size%x*}" --height="${size#*x}" --log="$work/weston.log" \
+        2>"$work/weston.err" &
+    weston=$!
+    harness_pids+=("$weston")
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+        kill -0 "$weston" 2>/dev/null ||
+            fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+        sleep 0.05
+    done
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket"
+    export WAYLAND_DISPLAY=$socket
+    unset DISPLAY
+}
+
+# Captures weston's whole screen into $work/shot.png.
+wayland_shot() {
+    rm -f "$work"/wayland-screenshot*.png
+    (cd "$work" && weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
+    mv "$work"/wayland-screenshot*.png "$work/shot.png"
 }
 
 # Sets now to the microseconds since the epoch, without forking (date would add a process

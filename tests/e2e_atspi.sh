@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The real program as a screen reader sees and works it, through the accessibility bus, on a
+# virtual screen: once under a desktop whose Qt theme brings GTK in (GNOME) and once under one
+# whose does not (KDE). One application with one main window; keys move the board's focused
+# cell and play it, and the events for both arrive; the menu's "Press" answers at once; the
+# settings dialog, the colour chooser and the winner's box each show once, in the same
+# application, the stone that won told before the box; "开始" starts again and "退出" ends the
+# program with status 0.
+# Usage: e2e_atspi.sh path/to/FiveGame [DESKTOP]
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../scripts/lib/xgame.sh"
+source "$here/../scripts/lib/atspi.sh"
+program=$(realpath "$1")
+
+# Each desktop in a session bus of its own; one desktop alone when named.
+if [ "${FIVEGAME_PRIVATE_SESSION:-}" != 1 ]; then
+    for desktop in ${2:-GNOME KDE}; do
+        echo "=== XDG_CURRENT_DESKTOP=$desktop"
+        in_private_session "$0" "$program" "$desktop"
+    done
+    exit 0
+fi
+desktop=$2
+
+harness_init
+x_start 1024x768x24
+atspi_start
+
+# Event lines: type, detail, the source's role and name, its application.
+tab=$'\t'
+focused="^object:state-changed:focused${tab}1${tab}"
+focus="^focus:${tab}[^${tab}]*${tab}"
+renamed="^object:property-change:accessible-name${tab}[^${tab}]*${tab}"
+cell="table cell${tab}"
+board=frame:Form1/table:棋盘
+# The panel that holds the prompt: the status bar's second label.
+panel='status bar/label#1'
+
+XDG_CURRENT_DESKTOP=$desktop LANG=C start_game "$program"
+if [ "$desktop" = GNOME ]; then
+    grep -q '/platformthemes/libqgtk3\.so' "/proc/$pid/maps" || fail "Qt's GTK theme did not load"
+    grep -q '/libgtk-3\.so' "/proc/$pid/maps" || fail "GTK did not load"
+    echo "Qt's GTK theme and GTK are loaded"
+else
+    ! grep -q -E '/libqgtk3\.so|/libgtk-3\.so' "/proc/$pid/maps" || fail "GTK loaded under $desktop"
+    echo "no GTK loaded"
+fi
+atspi app FiveGame
+atspi await frame:Form1 1
+atspi await "$board" 1
+atspi tree
+
+# Nothing gives a new window the input focus without a window manager: given it as one would,
+# the window is active and its board has the focus.
+event_mark
+xdotool windowfocus --sync "$wid"
+await_event "${focus}table${tab}棋盘${tab}" || fail "no focus event for the board"
+atspi await-focused table 棋盘
+
+# From no cursor, Right goes to the cell right of the middle one.
+event_mark
+xdotool key Right
+for event in "$focused$cell第4列第3行，空$tab" "$focus$cell第4列第3行，空$tab" \
+    "$renamed$cell第4列第3行，空$tab"; do
+    await_event "$event" || fail "no event '$event' for the cursor's move"
+done
+atspi await-focused 'table cell' 第4列第3行，空
+
+event_mark
+xdotool key space
+await_event "$renamed$cell第4列第3行，第一位选手$tab" || fail "no name change for the cell played"
+await_event "${renamed}label${tab}请第二位选手出棋$tab" || fail "no name change for the panel"
+atspi await-focused 'table cell' 第4列第3行，第一位选手
+atspi await-name "$panel" 请第二位选手出棋
+echo "Space: the cell holds player one's stone, the panel names player two"
+
+# "Press" answers before the modal dialog it opens is closed: the driver's guard fails a
+# call that does not return.
+atspi press 'menu item:设置'
+atspi await dialog:Setting 1
+atspi app FiveGame
+dialog=$(await_window '^Setting$' 10) || fail "no window Setting on the screen"
+atspi tree
+
+# 线条颜色 at client (8, 40, 48, 13); a click before the dialog takes input is lost, so it is
+# repeated until the chooser shows.
+for _ in 1 2 3 4 5; do
+    xdotool mousemove --window "$dialog" 20 46 click 1
+    atspi_try --timeout 2 await 'dialog:Select Color' 1 2>/dev/null && break
+done
+atspi await 'dialog:Select Color' 1
+atspi app FiveGame
+chooser=$(await_window '^Select Color$' 10) || fail "no window Select Color on the screen"
+# A window manager gives a new modal dialog the input focus.
+xdotool windowfocus --sync "$chooser" key Escape
+atspi await 'dialog:Select Color' 0
+atspi press 'dialog:Setting/push button:确定'
+atspi await dialog:Setting 0
+echo "the settings dialog and its colour chooser came and went"
+
+# Player one fills row 2 around (3, 2), player two row 0; player one's last stone wins.
+xdotool windowfocus --sync "$wid"
+atspi await-focused 'table cell' 第4列第3行，第一位选手
+event_mark
+xdotool key Up Up space Down Down Home space Up Up space Down Down Right space Up Up space \
+    Down Down Right space Up Up space Down Down End space
+atspi await alert:Fivegame 1
+atspi await alert:Fivegame/label:第一位选手赢了 1
+atspi app FiveGame
+atspi tree | awk '/^  alert/ { shown = 1; print; next } /^  [^ ]/ { shown = 0 } shown'
+# The stone that won is told before the box, which holds the game until it closes.
+stone=$(await_event "$renamed$cell第5列第3行，第一位选手$tab") || fail "no name change for the winning cell"
+box=$(await_event "${renamed}label${tab}第一位选手赢了$tab") || fail "no event from the winner's box"
+echo "$stone"
+echo "$box"
+[ "${stone%%:*}" -lt "${box%%:*}" ] || fail "the winner's box was told before the stone that won"
+atspi press 'alert:Fivegame/push button'
+atspi await alert:Fivegame 0
+atspi await-state "$board" '!enabled'
+atspi await-name "$board/table cell" 第5列第3行，第一位选手
+echo "player one won, the winner's box closed, the board takes no more moves"
+
+atspi press 'menu item:开始'
+atspi await-state "$board" enabled
+atspi await-name "$board/table cell" 第5列第3行，空
+atspi await-name "$panel" 请第二位选手出棋
+echo "开始: the board is empty and takes moves, the panel names player two"
+
+atspi press 'menu item:退出'
+await_exit 退出
+echo "ended by 退出"
