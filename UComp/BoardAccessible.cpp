@@ -6,11 +6,47 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace {
 
 class TCursorCellAccessible;
+
+// What a screen reader (or a switch) can do to the board without a keyboard: play the cursor's
+// cell and move the cursor. Each action is the key that does it, posted to the board, so it
+// takes the keyboard's own way, with its edges, refusals and events, and answers at once.
+struct TBoardAction {
+    QString (*Name)();
+    Qt::Key Key;
+};
+const TBoardAction BoardActions[] = {
+    {[] { return QAccessibleActionInterface::pressAction(); }, Qt::Key_Space},
+    {[] { return QAccessibleActionInterface::scrollLeftAction(); }, Qt::Key_Left},
+    {[] { return QAccessibleActionInterface::scrollRightAction(); }, Qt::Key_Right},
+    {[] { return QAccessibleActionInterface::scrollUpAction(); }, Qt::Key_Up},
+    {[] { return QAccessibleActionInterface::scrollDownAction(); }, Qt::Key_Down},
+};
+
+QStringList BoardActionNames() {
+    QStringList names;
+    for (const TBoardAction &action : BoardActions)
+        names << action.Name();
+    return names;
+}
+
+// Posts the key of the named action; false for a name that is not the board's.
+bool DoBoardAction(TFiveGame *board, const QString &name) {
+    for (const TBoardAction &action : BoardActions)
+        if (action.Name() == name) {
+            if (board != nullptr)
+                QCoreApplication::postEvent(
+                    board, new QKeyEvent(QEvent::KeyPress, action.Key, Qt::NoModifier));
+            return true;
+        }
+    return false;
+}
 
 class TBoardAccessible : public QAccessibleWidget {
 public:
@@ -35,6 +71,14 @@ public:
     }
     QAccessibleInterface *childAt(int x, int y) const override;
 
+    QStringList actionNames() const override {
+        return BoardActionNames() + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override {
+        if (!DoBoardAction(Board(), name))
+            QAccessibleWidget::doAction(name);
+    }
+
     // The cursor's cell, when there is one that exists.
     bool HasCell() const {
         const auto cell = Board()->CursorCell();
@@ -46,7 +90,7 @@ private:
 };
 
 // The cell under the keyboard cursor: one object that follows the cursor.
-class TCursorCellAccessible : public QAccessibleInterface {
+class TCursorCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     explicit TCursorCellAccessible(TFiveGame *board) : FBoard(board) {}
 
@@ -89,6 +133,15 @@ public:
         return QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size());
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+    QStringList actionNames() const override { return BoardActionNames(); }
+    void doAction(const QString &name) override { DoBoardAction(FBoard, name); }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
     QAccessible::State state() const override {
         QAccessible::State state;
         state.focusable = true;

@@ -2,8 +2,8 @@
 # The real program natively on Wayland, in a headless compositor of its own, worked through the
 # accessibility bus alone, since there is no pointer to move: Qt's Wayland platform plugin is
 # the one loaded; "设置" shows the settings dialog, whose size boxes take a new size and whose
-# "确定" applies it and closes it; "开始" writes the prompt; "退出" ends the program with
-# status 0. Prints where the compositor put the dialog, which the program cannot choose there.
+# "确定" applies it and closes it; "开始" writes the prompt; a game is played to its end
+# through the board's actions; "退出" ends the program with status 0. Prints where the compositor put the dialog, which the program cannot choose there.
 # Usage: e2e_wayland.sh path/to/FiveGame
 set -euo pipefail
 here=$(dirname "$0")
@@ -79,6 +79,28 @@ echo "the settings dialog applied 7 x 6 and closed"
 atspi press 'menu item:开始'
 atspi await-name 'status bar/label#1' 请第一位选手出棋
 echo "开始: the panel names player one"
+
+# A game to its end through the board's own actions, which take the keyboard's way: the
+# cursor starts on the middle cell that shows, (3, 2) of the 7 x 6 board; player one fills row
+# 2 from there, player two row 0, and player one's stone on (2, 2) completes five.
+board=frame:Form1/table:棋盘
+act() {
+    local action
+    for action in "$@"; do atspi press "$board" "$action" >/dev/null; done
+}
+act Press
+atspi await-name "$board/table cell" '第4列第3行，第一位选手'
+for _ in 1 2 3; do
+    act 'Scroll Up' 'Scroll Up' Press 'Scroll Down' 'Scroll Down' 'Scroll Right' Press
+done
+act 'Scroll Up' 'Scroll Up' Press 'Scroll Down' 'Scroll Down'
+act 'Scroll Left' 'Scroll Left' 'Scroll Left' 'Scroll Left' Press
+atspi await alert:Fivegame 1
+atspi await alert:Fivegame/label:第一位选手赢了 1
+atspi press 'alert:Fivegame/push button'
+atspi await alert:Fivegame 0
+atspi await-state "$board" '!enabled'
+echo "a game played to its end: the winner's box named player one, and the board stopped"
 atspi press 'menu item:退出'
 await_exit 退出
 echo "ended by 退出"

@@ -76,6 +76,7 @@ private slots:
     void playedCellToldBeforeHandlers_data();
     void playedCellToldBeforeHandlers();
     void accessibleOnAHugeBoard();
+    void screenReaderActionsPlay();
 };
 
 void TestBoardKeyboard::initTestCase() {
@@ -344,6 +345,39 @@ void TestBoardKeyboard::accessibleOnAHugeBoard() {
     QCOMPARE(board->child(0)->text(QAccessible::Name), QString("第13列第5行，空"));
     QCOMPARE(BoardAccessibility::CellName(Huge - 1, std::numeric_limits<int>::max() - 1, 2),
              QString("第100000列第2147483647行，第二位选手"));
+}
+
+void TestBoardKeyboard::screenReaderActionsPlay() {
+    KeyboardFixture f;
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
+    QAccessibleActionInterface *actions = board->actionInterface();
+    QVERIFY(actions != nullptr);
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString left = QAccessibleActionInterface::scrollLeftAction();
+    const QString down = QAccessibleActionInterface::scrollDownAction();
+    for (const QString &name : {press, left, QAccessibleActionInterface::scrollRightAction(),
+                                QAccessibleActionInterface::scrollUpAction(), down})
+        QVERIFY2(actions->actionNames().contains(name), qPrintable(name));
+    // An action answers at once; the key it stands for then does its work, as typed.
+    actions->doAction(left);
+    QVERIFY(!f.Board.CursorCell());
+    QTRY_VERIFY(f.Board.CursorCell().has_value());
+    QCOMPARE(f.Board.CursorCell()->X, 1);
+    // The cursor's cell offers the same actions.
+    QAccessibleActionInterface *cell = board->child(0)->actionInterface();
+    QVERIFY(cell != nullptr);
+    QCOMPARE(cell->actionNames(), actions->actionNames().mid(0, 5));
+    cell->doAction(down);
+    cell->doAction(press);
+    QTRY_COMPARE(f.Board.Cell(1, 3), 1);
+    QCOMPARE(board->child(0)->text(QAccessible::Name), QString("第2列第4行，第一位选手"));
+    // On the stopped board the actions play nothing, as keys do.
+    f.Board.SetEnabled(false);
+    actions->doAction(left);
+    actions->doAction(press);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Board.CursorCell()->X, 1);
+    QCOMPARE(f.StoneCount(), 1);
 }
 
 QTEST_MAIN(TestBoardKeyboard)
