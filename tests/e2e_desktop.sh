@@ -49,13 +49,34 @@ frame() {
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 middle() { awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }' <<<"$1"; }
-# Fails unless two points lie within two pixels of each other.
+# Whether two points lie within two pixels of each other.
 near() {
     local ax ay bx by
     read -r ax ay <<<"$1"
     read -r bx by <<<"$2"
     [ $((ax - bx)) -ge -2 ] && [ $((ax - bx)) -le 2 ] && [ $((ay - by)) -ge -2 ] &&
-        [ $((ay - by)) -le 2 ] || fail "$3: ($1) is not ($2)"
+        [ $((ay - by)) -le 2 ]
+}
+# Waits up to five seconds for the middle of a window's frame to come near a point; fails
+# with the message otherwise.
+await_middle_near() {
+    local got
+    for _ in $(seq 50); do
+        got=$(middle "$(frame "$1")")
+        near "$got" "$2" && return 0
+        sleep 0.1
+    done
+    fail "$3: ($got) is not ($2)"
+}
+# Waits up to five seconds for a window's frame to stand at "left top"; prints where it is.
+await_frame_at() {
+    local got
+    for _ in $(seq 50); do
+        got=$(frame "$1")
+        [ "${got% * *}" = "$2" ] && break
+        sleep 0.1
+    done
+    echo "$got"
 }
 # Drags a window by its title bar, as a person does: press, move in steps, release.
 drag() {
@@ -86,19 +107,18 @@ echo "main window's frame: $main"
 # The dialog, the first time: its frame centred over the main window's frame.
 click_at "$(menu_x 1 "$top")" $((top / 2))
 dialog=$(await_window '^Setting$' 10) || fail "no settings dialog"
-sleep 0.3
+await_middle_near "$dialog" "$(middle "$main")" "the dialog's frame is not centred over the main window's"
 first=$(frame "$dialog")
-near "$(middle "$first")" "$(middle "$main")" "the dialog's frame is centred over the main window's"
 echo "dialog's frame $first, centred over the main window's"
 drag "$dialog" -150 -100
-moved=$(frame "$dialog")
+read -r fx fy _ _ <<<"$first"
+moved=$(await_frame_at "$dialog" "$((fx - 150)) $((fy - 100))")
 [ "$moved" != "$first" ] || fail "the dialog did not move when dragged"
 close_window "$dialog"
 await_gone '^Setting$' 5 || fail "the dialog did not close from the window manager"
 click_at "$(menu_x 1 "$top")" $((top / 2))
 dialog=$(await_window '^Setting$' 10) || fail "no settings dialog the second time"
-sleep 0.3
-again=$(frame "$dialog")
+again=$(await_frame_at "$dialog" "${moved% * *}")
 [ "$again" = "$moved" ] || fail "the dialog came back at $again, not where it was left ($moved)"
 echo "dragged to $moved, it comes back there"
 dialog_click "${dialog_ok[@]}"
@@ -107,13 +127,13 @@ await_gone '^Setting$' 5 || fail "the dialog did not close on 确定"
 # Dragged to 6 pixels off the work area's left edge and 7 below its top: it snaps to both.
 read -r fx fy _ _ <<<"$(frame "$wid")"
 drag "$wid" $((6 - fx)) $((30 + 7 - fy))
-snapped=$(frame "$wid")
+snapped=$(await_frame_at "$wid" "0 30")
 read -r fx fy _ _ <<<"$snapped"
 [ "$fx" -eq 0 ] && [ "$fy" -eq 30 ] || fail "after the drag the frame is at $snapped, not 0 30"
 echo "a drag that ends 6 and 7 pixels off the edges snaps the frame to ($fx, $fy)"
 # Dragged to 25 pixels away, it stays where it was dropped.
 drag "$wid" 25 25
-read -r fx fy _ _ <<<"$(frame "$wid")"
+read -r fx fy _ _ <<<"$(await_frame_at "$wid" "25 55")"
 [ "$fx" -eq 25 ] && [ "$fy" -eq 55 ] || fail "a drag to 25 pixels off the edges ended at $fx $fy"
 echo "a drag that ends 25 pixels off the edges stays there"
 
@@ -126,8 +146,7 @@ for column in 0 1 2 3; do
 done
 click_cell 4 0
 box=$(await_window '^Fivegame$' 10) || fail "no winner's box"
-sleep 0.3
-near "$(middle "$(frame "$box")")" "512 384" "the winner's box is not centred on the screen"
+await_middle_near "$box" "512 384" "the winner's box is not centred on the screen"
 echo "winner's box $(frame "$box"), centred on the screen"
 xdotool key Return
 await_gone '^Fivegame$' 5 || fail "the winner's box did not close"
