@@ -2,11 +2,13 @@
 # Start-up time (process start to main window mapped) and idle peak memory (VmHWM) of the game
 # against a bare Qt window, taken from outside both processes on an X server of our own.
 # Usage: bench/startup.sh [runs, default 15] [build dir, default $BUILD_DIR or build]
+#        [locale, default none, as LANG: zh_CN.UTF-8 has the game load Qt's Chinese texts]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-15}
 build=${2:-${BUILD_DIR:-build}}
+locale=${3:-}
 timeout_s=20
 
 source scripts/lib/xgame.sh
@@ -50,6 +52,7 @@ measure() {
     (
         for variable in $(compgen -e); do unset "$variable" 2>/dev/null || true; done
         export DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$work/runtime
+        if [ -n "$locale" ]; then export LANG=$locale; fi
         exec "$program"
     ) >/dev/null 2>>"$work/stderr" &
     pid=$!
@@ -103,7 +106,8 @@ read -r bm bmin bmax <<<"$(stats "${bare_ms[@]}")"
 read -r gk gkmin gkmax <<<"$(stats "${game_kb[@]}")"
 read -r bk bkmin bkmax <<<"$(stats "${bare_kb[@]}")"
 
-echo "$runs runs each, interleaved, after one uncounted run each; Xvfb $display, no window manager"
+echo "$runs runs each, interleaved, after one uncounted run each; Xvfb $display, no window manager;" \
+    "LANG ${locale:-unset}"
 echo "start-up: process start to main window mapped (MapNotify); memory: VmHWM 1 s after mapping"
 awk -v gm="$gm" -v gmin="$gmin" -v gmax="$gmax" -v bm="$bm" -v bmin="$bmin" -v bmax="$bmax" \
     -v gk="$gk" -v gkmin="$gkmin" -v gkmax="$gkmax" -v bk="$bk" -v bkmin="$bkmin" -v bkmax="$bkmax" '
