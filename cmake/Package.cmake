@@ -29,7 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # with libqt6gui6 (qt6-qpa-plugins holds only VNC and touch plugins on Debian 12).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Recommended: Qt's Wayland platform plugin, without which a Wayland desktop shows the game
+# through XWayland instead of natively.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 
 # Only the package carries these: a plain cmake --install needs no Debian changelog.
 set(FIVEGAME_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/debian)

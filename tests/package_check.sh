@@ -56,6 +56,7 @@ grep -qx 'fonts-wqy-microhei|fonts-wqy-zenhei|fonts-noto-cjk' "$work/depends" ||
     fail "Depends names no CJK font: $(paste -sd' ' "$work/depends")"
 grep -qx 'qt6-translations-l10n' "$work/recommends" ||
     fail "Recommends names no Qt translations"
+grep -qx 'qt6-wayland' "$work/recommends" || fail "Recommends names no Wayland platform plugin"
 
 # The changelog's latest entry is this version.
 zcat "$work/root/usr/share/doc/$package/changelog.gz" >"$work/changelog"
