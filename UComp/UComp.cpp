@@ -1,6 +1,7 @@
 #include "UComp.h"
 
 #include "BoardAccessible.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
