@@ -3,6 +3,7 @@
 #include "UComp.h"
 
 #include "platform/Accessibility.h"
+#include "platform/AccessibleLeaf.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -90,7 +91,7 @@ private:
 };
 
 // The cell under the keyboard cursor: one object that follows the cursor.
-class TCursorCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TCursorCellAccessible : public TAccessibleLeaf {
 public:
     explicit TCursorCellAccessible(TFiveGame *board) : FBoard(board) {}
 
@@ -103,11 +104,6 @@ public:
     QAccessibleInterface *parent() const override {
         return QAccessible::queryAccessibleInterface(FBoard.data());
     }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         const auto cell = FBoard != nullptr ? FBoard->CursorCell() : std::nullopt;
@@ -117,7 +113,6 @@ public:
             cell->X, cell->Y,
             FBoard->Cell(static_cast<std::int32_t>(cell->X), static_cast<std::int32_t>(cell->Y)));
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {
         const auto cell = FBoard != nullptr ? FBoard->CursorCell() : std::nullopt;
         if (!cell)
@@ -133,14 +128,8 @@ public:
         return QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size());
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
-    void *interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
     QStringList actionNames() const override { return BoardActionNames(); }
     void doAction(const QString &name) override { DoBoardAction(FBoard, name); }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     QAccessible::State state() const override {
         QAccessible::State state;

@@ -1,6 +1,7 @@
 #include "Menus.h"
 
 #include "Accessibility.h"
+#include "AccessibleLeaf.h"
 #include "Guarded.h"
 
 #include <QAccessible>
@@ -31,7 +32,7 @@ QString WithoutMnemonics(QString text) {
 }
 
 // A command as a screen reader sees it: a menu item whose one action is "Press".
-class TMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TMenuItemAccessible : public TAccessibleLeaf {
 public:
     explicit TMenuItemAccessible(QAction *action) : FAction(action) {}
 
@@ -47,16 +48,10 @@ public:
     QAccessibleInterface *parent() const override {
         return QAccessible::queryAccessibleInterface(Bar());
     }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && FAction != nullptr ? WithoutMnemonics(FAction->text())
                                                             : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {
         QMenuBar *bar = Bar();
         if (bar == nullptr)
@@ -75,11 +70,6 @@ public:
         state.hotTracked = bar != nullptr && bar->activeAction() == FAction;
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override {
@@ -89,7 +79,6 @@ public:
         QMetaObject::invokeMethod(
             FAction, [action = FAction] { action->trigger(); }, Qt::QueuedConnection);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     QPointer<QAction> FAction;
