@@ -1,19 +1,33 @@
 #include "Dialogs.h"
 
 #include "Application.h"
-#include "Forms.h"
+#include "Placement.h"
 #include "Title.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace {
 
-// Qt places a parentless box before it has settled its size, and over the active window;
-// this one centres itself on the whole screen the main window is on (panels and docks
-// included) once its size is known.
+// The window a box belongs to, which the window system keeps it above and with: the modal
+// window that holds the input, or else the main form.
+QWidget *BoxOwner() {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *mainForm = TApplication::MainForm())
+        return mainForm;
+    return QApplication::activeWindow();
+}
+
+// Centred on the whole screen its owner is on (panels and docks included), not over the owner
+// as a dialog with an owner would be, and kept there once the window system has told its real
+// frame.
 class TScreenCentredBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -21,19 +35,33 @@ public:
 protected:
     void showEvent(QShowEvent *event) override {
         QMessageBox::showEvent(event);
-        QWidget *mainForm = TApplication::MainForm();
-        QWidget *near = mainForm != nullptr ? mainForm : QApplication::activeWindow();
+        if (event->spontaneous())
+            return;
+        QWidget *near = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
         QScreen *where = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
-        MoveFrameTo(this, CentredFramePosition(this, where->geometry(), near), near);
+        const QRect screen = where->geometry();
+        KeepFramePlaced(
+            this,
+            [screen](QSize frame) {
+                return QPoint(screen.x() + (screen.width() - frame.width()) / 2,
+                              screen.y() + (screen.height() - frame.height()) / 2);
+            },
+            near);
     }
 };
 
 } // namespace
 
 void ShowModalBox(const QString &Text, TBoxIcon Icon) {
-    TScreenCentredBox box(Icon == biError ? QMessageBox::Critical : QMessageBox::NoIcon,
-                          ApplicationTitle(), Text, QMessageBox::Ok);
-    box.exec();
+    // On the heap: should its owner go while it is open, the box goes with it.
+    QPointer<QMessageBox> box =
+        new TScreenCentredBox(Icon == biError ? QMessageBox::Critical : QMessageBox::NoIcon,
+                              ApplicationTitle(), Text, QMessageBox::Ok, BoxOwner());
+    // The platform's OK button is a plain one.
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
+    box->exec();
+    delete box.data();
+    SettleWindowSystemRecords();
 }
 
 void ShowMessage(const QString &Msg) {

@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "Guarded.h"
+#include "Placement.h"
+#include "WindowSystem.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -104,6 +106,9 @@ void TForm::InsertControl(QWidget *Control, TAlign Align) {
 }
 
 TModalResult TForm::ShowModal() {
+    // Already showing modally (a command that arrived late, say): one showing at a time.
+    if (FModalLoop != nullptr)
+        return mrNone;
     FModalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     show();
@@ -113,6 +118,7 @@ TModalResult TForm::ShowModal() {
         loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
     setWindowModality(Qt::NonModal);
+    SettleWindowSystemRecords();
     return FModalResult;
 }
 
@@ -160,24 +166,14 @@ void TForm::PlaceBeforeShowing() {
     QWidget *mainForm = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     QScreen *where = mainForm != nullptr ? mainForm->screen() : screen();
     const QRect over = mainForm != nullptr ? mainForm->frameGeometry() : where->availableGeometry();
-    const QPoint at = CentredFramePosition(this, over, mainForm);
     const QRect desktop = where->virtualGeometry();
-    MoveFrameTo(this, {std::max(at.x(), desktop.left()), std::max(at.y(), desktop.top())},
-                mainForm);
-}
-
-void MoveFrameTo(QWidget *window, QPoint at, const QWidget *like) {
-    if (window->frameGeometry() == window->geometry() && like != nullptr)
-        at += like->geometry().topLeft() - like->frameGeometry().topLeft();
-    window->move(at);
-}
-
-QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like) {
-    QSize frame = window->size();
-    if (like != nullptr)
-        frame += like->frameGeometry().size() - like->size();
-    return {area.x() + (area.width() - frame.width()) / 2,
-            area.y() + (area.height() - frame.height()) / 2};
+    KeepFramePlaced(
+        this,
+        [over, desktop](QSize frame) {
+            return QPoint(std::max(over.x() + (over.width() - frame.width()) / 2, desktop.left()),
+                          std::max(over.y() + (over.height() - frame.height()) / 2, desktop.top()));
+        },
+        mainForm);
 }
 
 void TForm::Snap() {

@@ -26,14 +26,6 @@ enum TAlign { alNone, alClient };
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-// Where a window's frame must go to be centred on `area`. A window not yet mapped has no known
-// frame, so the decorations of `like` (a window already shown, or null for none) stand in.
-QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like);
-
-// Moves a window so that its frame's top left corner is at `at`. Qt places a window that has
-// no known frame yet as if it had none, so there the decorations of `like` are allowed for.
-void MoveFrameTo(QWidget *window, QPoint at, const QWidget *like);
-
 class TForm : public QMainWindow {
 public:
     explicit TForm(QWidget *AOwner = nullptr);

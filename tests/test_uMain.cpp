@@ -9,6 +9,7 @@
 #include <QAccessibleActionInterface>
 #include <QDesktopServices>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -60,6 +61,7 @@ private slots:
     void winnerIsAnnounced();
     void handlerErrorGoesToTheErrorBox();
     void exitEndsTheEventLoop();
+    void blogOpensTheAddress_data();
     void blogOpensTheAddress();
     void settingsCommandIsModal();
     void snapsToScreenEdges_data();
@@ -68,6 +70,8 @@ private slots:
     void gamePlayedByKeyboard();
     void menuByKeyboard_data();
     void menuByKeyboard();
+    void keyboardSurvivesLeavingTheWindow_data();
+    void keyboardSurvivesLeavingTheWindow();
     void menuCommandsForScreenReaders();
     void screenReaderPressAnswersAtOnce();
 };
@@ -78,9 +82,13 @@ void TestMainWindow::startUp() {
     QCOMPARE(Form1->stat1->PanelCount(), 2);
     QCOMPARE(Form1->stat1->Panels(0)->Text(), QString("状态:"));
     QCOMPARE(f.Panel1(), QString());
-    QCOMPARE(Form1->stat1->Panels(0)->width(), 50);
-    QVERIFY(Form1->stat1->Panels(1)->x() + Form1->stat1->Panels(1)->width() >
-            Form1->stat1->width() - 30);
+    // Edge to edge from the bar's left end: panel 1 starts where panel 0's 50 pixels end, and
+    // both texts start the same way in from their panel's edge.
+    const TStatusPanel *panel0 = Form1->stat1->Panels(0), *panel1 = Form1->stat1->Panels(1);
+    QCOMPARE(panel0->geometry(), QRect(0, 0, 50, 19));
+    QCOMPARE(panel1->x(), 50);
+    QCOMPARE(panel1->indent(), panel0->indent());
+    QVERIFY(panel1->x() + panel1->width() > Form1->stat1->width() - 30);
 
     // Client area 726 x 582 below the menu bar: the board 726 x 563 above a 19-pixel bar.
     QCOMPARE(Form1->ClientWidth(), 726);
@@ -203,13 +211,19 @@ void TestMainWindow::winnerIsAnnounced() {
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QCOMPARE(box->buttons().size(), 1);
         QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-        // Centred on the whole screen, not over the main window.
-        QVERIFY(box->parentWidget() == nullptr);
+        // A plain OK button, as the platform's box has.
+        QVERIFY(box->buttons().first()->icon().isNull());
+        // It belongs to the main window, which the window system keeps it with and above...
+        QCOMPARE(box->parentWidget(), Form1);
+        QCOMPARE(box->windowHandle()->transientParent(), Form1->windowHandle());
+        // ...and it is centred on the whole screen all the same, not over the main window.
         const QPoint off = box->frameGeometry().center() - box->screen()->geometry().center();
-        QVERIFY2(off.manhattanLength() <= 2,
+        QVERIFY2(off.manhattanLength() <= 1,
                  qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
         box->button(QMessageBox::Ok)->click();
     });
+    // Away from the middle, so that a box centred over it would not be centred on the screen.
+    Form1->move(Form1->screen()->geometry().topLeft() + QPoint(3, 5));
     f.Click(4, winnerRow);
     QVERIFY(answer.Answered());
     QCOMPARE(shownText, boxText);
@@ -276,15 +290,46 @@ void TestMainWindow::exitEndsTheEventLoop() {
     QCOMPARE(result, 0);
 }
 
+void TestMainWindow::blogOpensTheAddress_data() {
+    QTest::addColumn<bool>("opener");
+    QTest::newRow("through the desktop's opener") << true;
+    QTest::newRow("where there is no opener") << false;
+}
+
 void TestMainWindow::blogOpensTheAddress() {
+    QFETCH(bool, opener);
     FormsFixture f;
     f.Click(0, 0);
+    // The desktop's opener, standing in for the real one: it writes down what it was asked to
+    // open and complains on both its outputs, as one that finds no browser does.
+    QTemporaryDir bin;
+    const QString asked = bin.filePath("asked");
+    if (opener) {
+        QFile script(bin.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"no browser\" >&2\necho \"no browser\"\n"
+                     "printf '%s\\n' \"$*\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                     asked.toUtf8() + "\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + (opener ? ":" + path : QByteArray()));
     UrlRecorder recorder;
     const QString scheme = QUrl(BlogAddress).scheme();
     QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     Form1->N4->trigger();
     QDesktopServices::unsetUrlHandler(scheme);
-    QCOMPARE(recorder.Opened, QList<QUrl>({QUrl(BlogAddress)}));
+    qputenv("PATH", path);
+    if (opener) {
+        QTRY_VERIFY(QFile::exists(asked));
+        QFile file(asked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), BlogAddress);
+        QVERIFY(recorder.Opened.isEmpty());
+    } else {
+        QCOMPARE(recorder.Opened, QList<QUrl>({QUrl(BlogAddress)}));
+    }
     QVERIFY(QUrl(BlogAddress).isValid());
     QCOMPARE(f.Panel1(), PromptP2);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -503,6 +548,39 @@ void TestMainWindow::menuByKeyboard() {
         QVERIFY(!item->text().contains('&'));
         QVERIFY(item->shortcut().isEmpty());
     }
+}
+
+void TestMainWindow::keyboardSurvivesLeavingTheWindow_data() {
+    QTest::addColumn<bool>("menuOpen"); // the menu in keyboard mode when the window is left
+    QTest::addColumn<bool>("altHeld");  // Alt pressed before leaving, released after coming back
+    QTest::newRow("Alt+Tab away and back") << false << true;
+    QTest::newRow("the menu open when the window is left") << true << false;
+}
+
+void TestMainWindow::keyboardSurvivesLeavingTheWindow() {
+    QFETCH(bool, menuOpen);
+    QFETCH(bool, altHeld);
+    FormsFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Key(Qt::Key_Right); // the cursor from the middle cell to (3, 2)
+    QCOMPARE(f.Board()->CursorCell()->X, 3);
+    if (menuOpen)
+        Key(Qt::Key_F10);
+    if (altHeld)
+        QTest::keyPress(KeyTarget(), Qt::Key_Alt, Qt::AltModifier);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    // The Alt that went away with the window comes back without its press: no menu key.
+    if (altHeld)
+        QTest::keyRelease(KeyTarget(), Qt::Key_Alt);
+    QCOMPARE(Form1->mm1->activeAction(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), f.Board());
+    Key(Qt::Key_Right);
+    QCOMPARE(f.Board()->CursorCell()->X, 4);
 }
 
 void TestMainWindow::menuCommandsForScreenReaders() {
