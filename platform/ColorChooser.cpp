@@ -1,5 +1,7 @@
 #include "ColorChooser.h"
 
+#include "WindowSystem.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -78,10 +80,16 @@ void FillFrame(QPainter &Painter, const QRect &r, int Width, const QColor &Color
                      Color);
 }
 
-// The frame of the field and the strip: the highlight colour while they have the focus.
+// The desktop's convention: the focus is shown once the keyboard has been used in the window,
+// which Qt records on the window for its own controls.
+bool FocusCueShown(const QWidget &Widget) {
+    return Widget.hasFocus() && Widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// The frame of the field and the strip: the highlight colour while they show the focus.
 void PickerFrame(QPainter &Painter, const QWidget &Widget, const QRect &Outer) {
     const QPalette &palette = Widget.palette();
-    if (Widget.hasFocus()) {
+    if (FocusCueShown(Widget)) {
         FillFrame(Painter, Outer, FrameWidth, palette.color(QPalette::Highlight));
     } else {
         FillFrame(Painter, Outer, FrameWidth - 1, palette.color(QPalette::Window));
@@ -181,7 +189,7 @@ void TColorGrid::paintEvent(QPaintEvent *event) {
         } else {
             FillFrame(painter, swatch.adjusted(-1, -1, 1, 1), 1, palette.color(QPalette::Dark));
         }
-        if (i == FCurrent && hasFocus())
+        if (i == FCurrent && FocusCueShown(*this))
             FillFrame(painter, cell, 2, palette.color(QPalette::Highlight));
     }
 }
@@ -674,9 +682,32 @@ void TColorChooser::Remember() {
 }
 
 void TColorChooser::showEvent(QShowEvent *event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         Remember();
+        // Each showing starts without focus cues, whatever the last one ended with; the first
+        // key pressed in it brings them.
+        setAttribute(Qt::WA_KeyboardFocusChange, false);
+        qApp->installEventFilter(this);
+    }
     QDialog::showEvent(event);
+}
+
+void TColorChooser::hideEvent(QHideEvent *event) {
+    if (!event->spontaneous())
+        qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool TColorChooser::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target != nullptr && target->window() == this) {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget *focus = focusWidget())
+                focus->update();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TColorChooser::done(int Result) {
@@ -695,11 +726,15 @@ void TColorChooser::done(int Result) {
 TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
 
 bool TColorDialog::Execute() {
+    // One showing at a time: a second request while it is open is refused.
+    if (FDialog != nullptr && FDialog->isVisible())
+        return false;
     if (FDialog == nullptr)
         FDialog = new TColorChooser(FOwner);
     FDialog->SetCurrentColor(ToQColor(FColor));
     const bool confirmed = FDialog->exec() == QDialog::Accepted;
     if (confirmed)
         FColor = FromQColor(FDialog->CurrentColor());
+    SettleWindowSystemRecords();
     return confirmed;
 }

@@ -170,7 +170,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Hears the first key pressed in the chooser, which brings the focus cues.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Retranslate();

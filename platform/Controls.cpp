@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "Guarded.h"
+#include "Modality.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -70,6 +71,8 @@ void TGraphicControl::paintEvent(QPaintEvent *event) {
 }
 
 void TGraphicControl::mousePressEvent(QMouseEvent *event) {
+    if (BlockedByModal(this))
+        return;
     TMouseButton button;
     switch (event->button()) {
     case Qt::LeftButton:
@@ -92,6 +95,12 @@ void TGraphicControl::mousePressEvent(QMouseEvent *event) {
 }
 
 void TGraphicControl::keyPressEvent(QKeyEvent *event) {
+    // A key posted to the control (by a screen reader's action) while a modal window holds the
+    // input is dropped, as the window system drops the keyboard's.
+    if (BlockedByModal(this)) {
+        event->accept();
+        return;
+    }
     TKeyCode key = event->key();
     FireGuarded(OnKeyDown, this, key, ShiftOf(event->modifiers()));
     if (key == 0)

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "AccessibleLeaf.h"
 #include "Guarded.h"
+#include "Modality.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -125,7 +126,12 @@ QAccessibleInterface *MenuFactory(const QString &className, QObject *object) {
 
 TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACaption, AOwner) {
     AOwner->addAction(this);
-    connect(this, &QAction::triggered, this, [this] { FireGuarded(OnClick, this); });
+    connect(this, &QAction::triggered, this, [this, AOwner] {
+        // A command that arrives while a modal window holds the input (a screen reader's
+        // press queued before it opened, say) is refused, as a click on the menu would be.
+        if (!BlockedByModal(AOwner))
+            FireGuarded(OnClick, this);
+    });
 }
 
 TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {
@@ -142,6 +148,14 @@ TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {
 
 bool TMainMenu::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
+    // Alt counts as pressed alone only while its window keeps the keyboard from its press to its
+    // release: a release that comes back after Alt+Tab, or after the focus moved, is no menu key.
+    if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate ||
+        type == QEvent::FocusIn || type == QEvent::FocusOut ||
+        type == QEvent::ApplicationStateChange) {
+        FAltAlone = false;
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
@@ -173,9 +187,10 @@ bool TMainMenu::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TMainMenu::EnterKeyboardMode() {
-    if (actions().isEmpty() || !isVisible())
+    if (actions().isEmpty() || !isVisible() || !isActiveWindow())
         return;
-    FFocusBefore = QApplication::focusWidget();
+    if (QApplication::focusWidget() != this)
+        FFocusBefore = QApplication::focusWidget();
     FKeyboard = true;
     setFocus(Qt::MenuBarFocusReason);
     Highlight(actions().first());
@@ -186,10 +201,7 @@ void TMainMenu::LeaveKeyboardMode() {
         return;
     FKeyboard = false;
     setActiveAction(nullptr);
-    if (FFocusBefore != nullptr && FFocusBefore->isEnabled())
-        FFocusBefore->setFocus(Qt::MenuBarFocusReason);
-    else
-        clearFocus();
+    HandFocusBack();
 }
 
 void TMainMenu::Highlight(QAction *action) {
@@ -242,10 +254,41 @@ void TMainMenu::keyPressEvent(QKeyEvent *event) {
     event->accept();
 }
 
+void TMainMenu::focusInEvent(QFocusEvent *event) {
+    QMenuBar::focusInEvent(event);
+    // Only the keyboard mode puts the focus here. A window given back its activation returns
+    // the focus to the widget it last had, which may be this bar after the mode ended: the
+    // focus goes on to where it was before, or the keys would reach no command.
+    if (!FKeyboard)
+        HandFocusBack();
+}
+
 void TMainMenu::focusOutEvent(QFocusEvent *event) {
     QMenuBar::focusOutEvent(event);
-    if (FKeyboard) {
-        FKeyboard = false;
-        setActiveAction(nullptr);
+    if (!FKeyboard)
+        return;
+    FKeyboard = false;
+    setActiveAction(nullptr);
+    // The window loses its activation with the bar as its focus widget: it hands the focus back
+    // now, so that the window, activated again, gives the keys to the board, not to the bar.
+    if (event->reason() == Qt::ActiveWindowFocusReason && window()->focusWidget() == this)
+        HandFocusBack();
+}
+
+void TMainMenu::HandFocusBack() {
+    if (FFocusBefore != nullptr && FFocusBefore != this && FFocusBefore->isEnabled() &&
+        FFocusBefore->window() == window()) {
+        FFocusBefore->setFocus(Qt::MenuBarFocusReason);
+        return;
     }
+    // Or else to the window's first control that takes the focus by Tab.
+    QWidget *form = window();
+    for (QWidget *next = form->nextInFocusChain(); next != nullptr && next != form;
+         next = next->nextInFocusChain())
+        if (next != this && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            next->setFocus(Qt::MenuBarFocusReason);
+            return;
+        }
+    clearFocus();
 }

@@ -38,11 +38,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void EnterKeyboardMode();
     void LeaveKeyboardMode();
+    // Gives the focus back to the widget that had it before the keyboard mode.
+    void HandFocusBack();
     // Makes the command the highlighted one, and tells screen readers.
     void Highlight(QAction *action);
     // The next enabled command from the highlighted one, step -1 or +1, round the ends.

@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "Guarded.h"
+#include "Modality.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event) {
     const bool click = FPressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     FPressed = false;
-    if (click)
+    if (click && !BlockedByModal(this))
         FireGuarded(OnClick, this);
 }
 
@@ -49,7 +50,11 @@ void TEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 TButton::TButton(QWidget *AParent) : QPushButton(AParent) {
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { FireGuarded(OnClick, this); });
+    // A screen reader can press a button of a window that a modal window blocks: refused.
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (!BlockedByModal(this))
+            FireGuarded(OnClick, this);
+    });
 }
 
 void TButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -513,6 +513,10 @@ void TestColorChooser::gridKeysMoveAndTake() {
         return true;
     };
     QCOMPARE(grid->Current(), 0);
+    // Opened by a click, it shows no focus cue until a key is used in it; at the edge a key
+    // moves nothing, but the cue shows.
+    QVERIFY(!framed(0));
+    QTest::keyClick(grid, Qt::Key_Left);
     QVERIFY(framed(0));
     // Arrows stop at the edges.
     Edit(c, "key:basic:Left,Up,Right,Right,Down");
@@ -541,6 +545,13 @@ void TestColorChooser::gridKeysMoveAndTake() {
     const QColor mark = image.pixelColor(cell.topLeft() + QPoint(4, 4));
     QCOMPARE(mark, grid->palette().color(QPalette::Text));
     QVERIFY(Render(grid, 1).pixelColor(grid->CellRect(41).topLeft() + QPoint(4, 4)) != mark);
+    // The next showing starts without it again: Qt's record of the keyboard's use in the window,
+    // which the chooser's own cells and Qt's controls follow alike, is cleared.
+    c.hide();
+    c.show();
+    QVERIFY(!c.testAttribute(Qt::WA_KeyboardFocusChange));
+    QTest::keyClick(grid, Qt::Key_Left);
+    QVERIFY(c.testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void TestColorChooser::screenReadersNameEveryPart() {

@@ -84,6 +84,7 @@ private slots:
     void chooserSharesItsColour();
     void titleBarCloseAppliesNothing();
     void coloursAfterAWinKeepTheBoardStopped();
+    void lateRequestsFindTheInputHeld();
     void placeIsCentredThenKept();
     void placeStaysOffTheDesktopsTopLeft();
 };
@@ -409,6 +410,51 @@ void TestSettingsDialog::coloursAfterAWinKeepTheBoardStopped() {
     }));
     QVERIFY(!f.Board()->Enabled());
     QCOMPARE(f.Board()->PlayerOneColor(), clGreen);
+}
+
+void TestSettingsDialog::lateRequestsFindTheInputHeld() {
+    FormsFixture f;
+    // Requests that reach a window while a modal window holds the input, other than by the
+    // window system (which drops them itself): a screen reader's press, a command or an event
+    // queued before the modal window opened. Each one is refused, and no second modal showing
+    // starts inside the first.
+    const auto refusedWhileHeld = [&](const char *held) {
+        int commands = 0;
+        const TNotifyEvent settings = Form1->N1->OnClick;
+        Form1->N1->OnClick = [&](TObject *) { ++commands; };
+        Form1->N1->trigger();
+        Form1->N1->OnClick = settings;
+        QVERIFY2(commands == 0, held);
+        QTest::mouseClick(f.Board(), Qt::LeftButton, {}, f.CellCentre(1, 1));
+        QTest::keyClick(f.Board(), Qt::Key_Space);
+        QVERIFY2(f.Board()->Cell(1, 1) == 0 && f.Board()->Cell(2, 2) == 0, held);
+    };
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        refusedWhileHeld("under the dialog");
+        // The dialog asked to show modally again, as a late "设置" would: it returns at once.
+        QCOMPARE(d->ShowModal(), mrNone);
+        QVERIFY(d->isVisible() && QApplication::activeModalWidget() == d);
+        d->edtColumns->SetText("9");
+        ModalAnswer<TColorChooser> chooser(
+            [&](TColorChooser *c) {
+                refusedWhileHeld("under the chooser");
+                // The dialog's own controls, pressed past the chooser: nothing happens.
+                d->btn1->click();
+                QTest::mouseClick(d->lbl4, Qt::LeftButton);
+                QVERIFY(!d->dlgColor1->Execute());
+                QVERIFY(c->isVisible() && QApplication::activeModalWidget() == c);
+                c->reject();
+            },
+            d);
+        QTest::mouseClick(d->lbl3, Qt::LeftButton);
+        QVERIFY(chooser.Answered());
+        QVERIFY(d->isVisible());
+        QCOMPARE(f.Board()->Columns(), 5);
+        d->close();
+    }));
+    // With no modal window, the same requests are heard again.
+    QTest::mouseClick(f.Board(), Qt::LeftButton, {}, f.CellCentre(1, 1));
+    QCOMPARE(f.Board()->Cell(1, 1), 1);
 }
 
 void TestSettingsDialog::placeIsCentredThenKept() {
