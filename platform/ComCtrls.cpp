@@ -1,23 +1,36 @@
 #include "ComCtrls.h"
 
+#include <QSizeGrip>
+
+#include <algorithm>
+
 TStatusPanel::TStatusPanel(QWidget *AParent) : QLabel(AParent) {
     setTextFormat(Qt::PlainText);
+    setIndent(TextIndent);
 }
 
-TStatusBar::TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths) : QStatusBar(AOwner) {
+TStatusBar::TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths)
+    : QStatusBar(AOwner), FWidths(PanelWidths) {
     setFixedHeight(19);
-    std::size_t index = 0;
-    for (const int width : PanelWidths) {
-        auto *panel = new TStatusPanel(this);
-        const bool last = ++index == PanelWidths.size();
-        if (last) {
-            panel->setMinimumWidth(width);
-            addWidget(panel, 1);
-        } else {
-            panel->setFixedWidth(width);
-            addWidget(panel);
-        }
-        FPanels.push_back(panel);
-    }
+    for (std::size_t i = 0; i < FWidths.size(); ++i)
+        FPanels.push_back(new TStatusPanel(this));
     AOwner->setStatusBar(this);
+    LayOutPanels();
+}
+
+void TStatusBar::resizeEvent(QResizeEvent *event) {
+    QStatusBar::resizeEvent(event);
+    LayOutPanels();
+}
+
+void TStatusBar::LayOutPanels() {
+    const auto *grip = findChild<QSizeGrip *>();
+    const int end = grip != nullptr && grip->isVisible() ? grip->x() : width();
+    int left = 0;
+    for (std::size_t i = 0; i < FPanels.size(); ++i) {
+        const bool last = i + 1 == FPanels.size();
+        const int panelWidth = last ? std::max(FWidths[i], end - left) : FWidths[i];
+        FPanels[i]->setGeometry(left, 0, panelWidth, height());
+        left += panelWidth;
+    }
 }

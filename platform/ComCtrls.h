@@ -17,10 +17,13 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString &Value) { setText(Value); }
+
+    // How far in from the panel's left edge its text starts.
+    static constexpr int TextIndent = 2;
 };
 
-// A status bar docked at the bottom of its form, in the system's status font. Every panel but
-// the last has its given width; the last reaches to the right end of the bar.
+// A status bar docked at the bottom of its form, in the system's status font. The panels lie
+// edge to edge from its left end, each at its given width; the last reaches to the size grip.
 class TStatusBar : public QStatusBar {
 public:
     TStatusBar(TForm *AOwner, std::initializer_list<int> PanelWidths);
@@ -28,6 +31,13 @@ public:
     TStatusPanel *Panels(int Index) const { return FPanels.at(static_cast<std::size_t>(Index)); }
     int PanelCount() const { return static_cast<int>(FPanels.size()); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Qt's own arrangement of a status bar's widgets puts spacing before and between them.
+    void LayOutPanels();
+
     std::vector<TStatusPanel *> FPanels;
+    std::vector<int> FWidths;
 };
