@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "SessionBus.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -57,6 +59,7 @@ TApplication::TApplication(int argc, char **argv, const char *fallbackName,
     qInstallMessageHandler(PassOn);
     if (!bridgeSwitchWasSet)
         qunsetenv("NO_AT_BRIDGE");
+    UseOnlyRunningSessionBus();
     auto *translator = new QTranslator(FApplication.get());
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -76,8 +79,12 @@ TApplication::~TApplication() {
 }
 
 int TApplication::Run() {
-    if (FMainForm != nullptr)
+    if (FMainForm != nullptr) {
         FMainForm->show();
+        // A window manager gives a new window the keyboard; where there is none (a kiosk), the
+        // program asks for it itself, or the first keys would reach nothing.
+        FMainForm->activateWindow();
+    }
     return QApplication::exec();
 }
 

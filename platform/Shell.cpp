@@ -1,8 +1,30 @@
 #include "Shell.h"
 
+#include "SessionBus.h"
+
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 void ShellOpen(const QString &Address) {
-    QDesktopServices::openUrl(QUrl(Address, QUrl::StrictMode));
+    const QUrl url(Address, QUrl::StrictMode);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    // The desktop's opener, as Qt would start it, but with nowhere to write: the program logs
+    // nothing, and neither do the programs it starts (an opener that finds no browser says so
+    // at length). It gets the environment the program was started with.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) {
+        QProcess process;
+        process.setProgram(opener);
+        process.setArguments({url.toString(QUrl::FullyEncoded)});
+        process.setProcessEnvironment(StartingEnvironment());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.startDetached();
+        return;
+    }
+#endif
+    QDesktopServices::openUrl(url);
 }
