@@ -3,6 +3,7 @@
 // in use are read after the first boxes and again after ten times as many. A box that leaves
 // something behind each time shows as growth between the two readings.
 // Usage: box_memory [games]   (default 2000; the first reading comes after a tenth of them)
+// Linux and glibc only: it reads /proc/self/statm and the allocator's statistics.
 
 #include "BoardPoints.h"
 
@@ -19,8 +20,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +67,16 @@ void PlayToAWin() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // glibc keeps small freed blocks in a cache for each thread, and gives other threads (Qt's
+    // D-Bus thread, with a screen reader) arenas of their own, whose free blocks its statistics
+    // misreport; with one arena and no caches the heap figure is what the program really holds.
+    // (heaptrack agrees: the blocks alive after 200 games and after 2,000 are the same.)
+    const char *tunables = "glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1";
+    if (const char *set = std::getenv("GLIBC_TUNABLES");
+        set == nullptr || std::strstr(set, tunables) == nullptr) {
+        setenv("GLIBC_TUNABLES", tunables, 1);
+        execv("/proc/self/exe", argv);
+    }
     const int games = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     QApplication application(argc, argv);
     Form1 = new TForm1;
@@ -98,9 +111,8 @@ int main(int argc, char *argv[]) {
                 last.ResidentKiB, 100.0 * (last.ResidentKiB / first.ResidentKiB - 1.0));
     std::printf("%-22s %8.0f KiB %8.0f KiB %8.2f %%\n", "heap in use", first.HeapKiB,
                 last.HeapKiB, 100.0 * (last.HeapKiB / first.HeapKiB - 1.0));
-    std::printf("heap per box after the first reading: %.0f bytes\n",
+    std::printf("heap per box after the first reading: %.0f bytes (target: growth under 3 %%)\n",
                 1024.0 * (last.HeapKiB - first.HeapKiB) / (games - games / 10));
-    if (std::getenv("SCRATCH_EXIT")) std::_Exit(0);
     delete Form2;
     delete Form1;
     return answered == games ? 0 : 1;
