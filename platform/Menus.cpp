@@ -187,7 +187,7 @@ bool TMainMenu::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TMainMenu::EnterKeyboardMode() {
-    if (actions().isEmpty() || !isVisible() || !isActiveWindow())
+    if (actions().isEmpty() || !isVisible())
         return;
     if (QApplication::focusWidget() != this)
         FFocusBefore = QApplication::focusWidget();

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# The real program under a real window manager (openbox) with a 30-pixel panel at the top of
-# the screen, driven from outside: the settings dialog's frame is centred over the main
-# window's frame the first time and comes back where the user dragged it; a title-bar drag that
+# The real program under a real window manager (openbox) with a panel at the top of the screen,
+# driven from outside, on two screens: 1024 x 768 with a 30-pixel panel and 1280 x 1024 with an
+# 80-pixel one. The keyboard survives leaving the window (Alt+Tab away and back) and a click on
+# the status bar; the settings dialog's frame is centred over the main window's frame the
+# first time and comes back where the user dragged it; the dialog and the winner's box can be
+# neither maximised nor resized, and the box belongs to the main window; a title-bar drag that
 # ends within 10 pixels of the work area's edges snaps the main window to them; the winner's
 # box sits in the middle of the whole screen, not of the work area.
-# Usage: e2e_desktop.sh path/to/FiveGame
+# Usage: e2e_desktop.sh path/to/FiveGame [WIDTHxHEIGHT PANEL]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
 program=$(realpath "$1")
+if [ $# -lt 3 ]; then
+    for screen in "1024x768 30" "1280x1024 80"; do
+        echo "=== screen ${screen% *}, a ${screen#* }-pixel panel"
+        # shellcheck disable=SC2086
+        "$0" "$program" $screen
+    done
+    exit 0
+fi
+screen_w=${2%x*}
+screen_h=${2#*x}
+panel_h=$3
 harness_init
-x_start 1024x768x24
+x_start "${screen_w}x${screen_h}x24"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 harness_pids+=($!)
 for _ in $(seq 100); do
@@ -17,8 +31,8 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
-# A panel: a window that reserves the top 30 pixels, as desktop panels do.
-xmessage -geometry 1024x30+0+0 -name panel -buttons "" "" &
+# A panel: a window that reserves the top of the screen, as desktop panels do.
+xmessage -geometry "${screen_w}x${panel_h}+0+0" -name panel -buttons "" "" &
 harness_pids+=($!)
 panel=
 for _ in $(seq 100); do
@@ -28,14 +42,18 @@ for _ in $(seq 100); do
 done
 [ -n "$panel" ] || fail "no panel window"
 xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
-    -set _NET_WM_STRUT_PARTIAL "0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0"
-xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 30, 0"
+    -set _NET_WM_STRUT_PARTIAL "0, 0, $panel_h, 0, 0, 0, 0, 0, 0, $((screen_w - 1)), 0, 0"
+xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, $panel_h, 0"
+work_area="= 0, $panel_h, $screen_w, $((screen_h - panel_h))"
 for _ in $(seq 100); do
-    xprop -root _NET_WORKAREA | grep -q '= 0, 30, 1024, 738' && break
+    xprop -root _NET_WORKAREA | grep -q -- "$work_area" && break
     sleep 0.05
 done
-xprop -root _NET_WORKAREA | grep -q '= 0, 30, 1024, 738' || fail "the panel reserved no space"
-echo "openbox runs; the work area is the screen less a 30-pixel panel at the top"
+xprop -root _NET_WORKAREA | grep -q -- "$work_area" || fail "the panel reserved no space"
+echo "openbox runs; the work area is the screen less a $panel_h-pixel panel at the top"
+# Another program's window, to go to and come back from.
+xmessage -geometry 200x60+$((screen_w - 220))+$((screen_h - 80)) -name other "another program" &
+harness_pids+=($!)
 
 # A window's frame as "left top width height", from its client area and the frame's extents
 # (xdotool's own geometry counts the frame twice under a reparenting window manager).
@@ -49,13 +67,13 @@ frame() {
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 middle() { awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }' <<<"$1"; }
-# Whether two points lie within two pixels of each other.
+# Whether two points lie within a pixel of each other (halves round either way).
 near() {
     local ax ay bx by
     read -r ax ay <<<"$1"
     read -r bx by <<<"$2"
-    [ $((ax - bx)) -ge -2 ] && [ $((ax - bx)) -le 2 ] && [ $((ay - by)) -ge -2 ] &&
-        [ $((ay - by)) -le 2 ]
+    [ $((ax - bx)) -ge -1 ] && [ $((ax - bx)) -le 1 ] && [ $((ay - by)) -ge -1 ] &&
+        [ $((ay - by)) -le 1 ]
 }
 # Waits up to five seconds for the middle of a window's frame to come near a point; fails
 # with the message otherwise.
@@ -93,6 +111,30 @@ drag() {
     sleep 0.3
 }
 
+# What the window manager lets the user do with a window: its allowed actions, and no maximise
+# or resize among them. (Openbox offers minimise for every window and dialog alike, whatever
+# the window asks: a dialog minimised goes with the window it belongs to.)
+fixed_size() {
+    local actions
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/.*= //')
+    echo "$2 allows: $actions"
+    [[ $actions == *_NET_WM_ACTION_MOVE* ]] || fail "$2 cannot be moved"
+    [[ $actions != *MAXIMIZE* && $actions != *RESIZE* ]] || fail "$2 can be maximised or resized"
+}
+
+# The window a window belongs to, as the window manager reads it, in decimal.
+transient_for() {
+    local id
+    id=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+    [ -n "$id" ] && printf '%d\n' "$id"
+}
+
+# Whether the keyboard cursor's dotted frame shows in the cell: black at its top left corner,
+# two pixels in from the cell's lines.
+await_cursor_in() {
+    await_pixel $(($(cell_x "$1") - board_cell / 2 + 2)) $((top + $(cell_y "$2") - board_cell / 2 + 2)) 000000
+}
+
 # The window manager's close command (Alt+F4 in openbox), as from the title bar's button.
 close_window() {
     xdotool windowactivate --sync "$1" 2>/dev/null || true
@@ -104,12 +146,42 @@ top=$(board_top)
 main=$(frame "$wid")
 echo "main window's frame: $main"
 
+# The keyboard after leaving the window: Right shows the cursor one cell right of the middle
+# one; Alt+Tab to the other program and back, and Right moves it again; Alt held while the
+# activation goes away and back, and Left moves it back; a click on the status bar, and Right
+# moves it again.
+xdotool key Right
+await_cursor_in 3 2
+xdotool key alt+Tab
+for _ in $(seq 50); do [ "$(xdotool getactivewindow)" != "$wid" ] && break; sleep 0.1; done
+[ "$(xdotool getactivewindow)" != "$wid" ] || fail "Alt+Tab did not leave the window"
+xdotool key alt+Tab
+for _ in $(seq 50); do [ "$(xdotool getactivewindow)" = "$wid" ] && break; sleep 0.1; done
+[ "$(xdotool getactivewindow)" = "$wid" ] || fail "Alt+Tab did not come back to the window"
+xdotool key Right
+await_cursor_in 4 2
+echo "Alt+Tab away and back: Right still moves the board's cursor"
+# Where the window manager lets the program see Alt's release once it is back, that release
+# is no menu key.
+other=$(xdotool search --classname '^other$' | awk 'NR == 1')
+xdotool keydown alt
+xdotool windowactivate --sync "$other"
+xdotool windowactivate --sync "$wid"
+xdotool keyup alt key Left
+await_cursor_in 3 2
+echo "Alt pressed here, the other program activated and this one again, Alt released: Left still moves the cursor"
+click_at 300 $((top + 563 + 9))
+xdotool key Right
+await_cursor_in 4 2
+echo "a click on the status bar: Right still moves the board's cursor"
+
 # The dialog, the first time: its frame centred over the main window's frame.
 click_at "$(menu_x 1 "$top")" $((top / 2))
 dialog=$(await_window '^Setting$' 10) || fail "no settings dialog"
 await_middle_near "$dialog" "$(middle "$main")" "the dialog's frame is not centred over the main window's"
 first=$(frame "$dialog")
 echo "dialog's frame $first, centred over the main window's"
+fixed_size "$dialog" "the settings dialog"
 drag "$dialog" -150 -100
 read -r fx fy _ _ <<<"$first"
 moved=$(await_frame_at "$dialog" "$((fx - 150)) $((fy - 100))")
@@ -126,19 +198,20 @@ await_gone '^Setting$' 5 || fail "the dialog did not close on 确定"
 
 # Dragged to 6 pixels off the work area's left edge and 7 below its top: it snaps to both.
 read -r fx fy _ _ <<<"$(frame "$wid")"
-drag "$wid" $((6 - fx)) $((30 + 7 - fy))
-snapped=$(await_frame_at "$wid" "0 30")
+drag "$wid" $((6 - fx)) $((panel_h + 7 - fy))
+snapped=$(await_frame_at "$wid" "0 $panel_h")
 read -r fx fy _ _ <<<"$snapped"
-[ "$fx" -eq 0 ] && [ "$fy" -eq 30 ] || fail "after the drag the frame is at $snapped, not 0 30"
+[ "$fx" -eq 0 ] && [ "$fy" -eq "$panel_h" ] ||
+    fail "after the drag the frame is at $snapped, not 0 $panel_h"
 echo "a drag that ends 6 and 7 pixels off the edges snaps the frame to ($fx, $fy)"
 # Dragged to 25 pixels away, it stays where it was dropped.
 drag "$wid" 25 25
-read -r fx fy _ _ <<<"$(await_frame_at "$wid" "25 55")"
-[ "$fx" -eq 25 ] && [ "$fy" -eq 55 ] || fail "a drag to 25 pixels off the edges ended at $fx $fy"
+read -r fx fy _ _ <<<"$(await_frame_at "$wid" "25 $((panel_h + 25))")"
+[ "$fx" -eq 25 ] && [ "$fy" -eq $((panel_h + 25)) ] ||
+    fail "a drag to 25 pixels off the edges ended at $fx $fy"
 echo "a drag that ends 25 pixels off the edges stays there"
 
-# A won game: the winner's box in the middle of the whole screen, (512, 384); the work area's
-# middle would be (512, 399).
+# A won game: the winner's box in the middle of the whole screen, not of the work area.
 top=$(board_top)
 for column in 0 1 2 3; do
     click_cell "$column" 0
@@ -146,8 +219,13 @@ for column in 0 1 2 3; do
 done
 click_cell 4 0
 box=$(await_window '^Fivegame$' 10) || fail "no winner's box"
-await_middle_near "$box" "512 384" "the winner's box is not centred on the screen"
+await_middle_near "$box" "$((screen_w / 2)) $((screen_h / 2))" \
+    "the winner's box is not centred on the screen"
 echo "winner's box $(frame "$box"), centred on the screen"
+fixed_size "$box" "the winner's box"
+[ "$(transient_for "$box")" = "$wid" ] ||
+    fail "the winner's box belongs to $(xprop -id "$box" WM_TRANSIENT_FOR), not to Form1 ($wid)"
+echo "the winner's box belongs to Form1"
 xdotool key Return
 await_gone '^Fivegame$' 5 || fail "the winner's box did not close"
 

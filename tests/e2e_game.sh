@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The real program, watched and driven from outside its process on a virtual screen whose
-# work area leaves a 40-pixel panel at the top: Qt's own options on its command line do
-# nothing, the window "Form1" appears, a click on a cell draws player one's stone, a game is
-# won and the winner's box sits in the middle of the whole screen, the keyboard starts a new
-# game and plays, "退出" ends the program.
+# The real program, watched and driven from outside its process on a virtual screen with no
+# window manager, whose work area leaves a 40-pixel panel at the top: Qt's own options on its
+# command line do nothing, the window "Form1" appears and takes the keyboard itself, so that
+# Space at once plays player one's stone, clicks play, a game is won and the winner's box sits
+# in the middle of the whole screen, the keyboard starts a new game and plays, "我的博客" asks
+# the desktop's opener and nothing the opener says reaches the program's output, "退出" ends
+# the program, and no session bus was started for it.
 # Usage: e2e_game.sh path/to/FiveGame
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
@@ -14,7 +16,23 @@ x_start 1024x768x24
 xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA
 xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 40, 1024, 728"
 
-start_game "$(realpath "$1")" -qwindowtitle Other -reverse -style windows
+# The desktop's opener of web addresses, standing in for the real one: it writes down what it
+# was asked and complains, as one that finds no browser does.
+mkdir "$work/bin" "$work/home"
+cat >"$work/bin/xdg-open" <<EOF
+#!/bin/sh
+echo "xdg-open: no method available for opening '\$1'" >&2
+echo "xdg-open: no browser"
+echo "\$1" >"$work/asked"
+EOF
+chmod +x "$work/bin/xdg-open"
+# A session bus started on demand would show as a bus launcher; those already running are not
+# the program's.
+launchers() { { pgrep -f 'dbus-launch --autolaunch' || true; } | sort; }
+launchers_before=$(launchers)
+
+PATH=$work/bin:$PATH HOME=$work/home \
+    start_game "$(realpath "$1")" -qwindowtitle Other -reverse -style windows
 echo "window $wid: $(xdotool getwindowname "$wid")"
 # Under GNOME and its kin Qt brings in its GTK platform theme; the game must work with it.
 theme=$(awk '$6 ~ /platformthemes/ { print $6; exit }' "/proc/$pid/maps")
@@ -28,13 +46,15 @@ echo "board starts at y = $top"
 first=$(menu_x 1 "$top")
 [ -n "$first" ] && [ "$first" -lt 60 ] || fail "the menu is mirrored: 设置 at x = ${first:-?}"
 
-# Cell (2, 2) of the default board covers board pixels 80..109: its centre is (95, 95).
+# Nothing gives a new window the keyboard here but the program itself: with the pointer away
+# from the window, Space plays the cursor's first cell, the middle one, (2, 2).
+xdotool mousemove 1023 767
 x=$(cell_x 2)
 y=$((top + $(cell_y 2)))
 await_pixel "$x" "$y" FFFFFF
-click_at "$x" "$y"
+xdotool key space
 await_pixel "$x" "$y" 000000
-echo "stone drawn at ($x, $y)"
+echo "Space right after the start: player one's stone drawn at ($x, $y)"
 # The keyboard's cursor shows only once a key is used: then a dotted frame inside its cell,
 # black at its top left corner, two pixels in from the cell's lines. Up moves it to (2, 1).
 corner_x=$(($(cell_x 2) - board_cell / 2 + 2))
@@ -47,6 +67,7 @@ echo "a key showed the cursor's frame in cell (2, 1)"
 # Player one fills row 2 around that stone, player two row 0; player one's fifth stone wins.
 for column in 0 1 2 3; do
     click_cell "$column" 0
+    [ "$column" -gt 0 ] || await_pixel "$(cell_x 0)" $((top + $(cell_y 0))) FFFF00
     click_cell $((column < 2 ? column : column + 1)) 2
 done
 box=$(await_window '^Fivegame$' 10) || true
@@ -72,8 +93,21 @@ xdotool key space
 await_pixel "$x" "$y" FFFF00
 echo "开始 by keyboard, then Space played the cursor's cell"
 
+blog_x=$(menu_x 4 "$top")
+[ -n "$blog_x" ] || fail "menu caption 我的博客 not found"
+click_at "$blog_x" $((top / 2))
+for _ in $(seq 50); do [ -s "$work/asked" ] && break; sleep 0.1; done
+[ "$(cat "$work/asked" 2>/dev/null)" = https://example.org/ ] ||
+    fail "the opener was asked for '$(cat "$work/asked" 2>/dev/null)'"
+sleep 0.2
+! grep -q 'xdg-open' "$work/stderr" || fail "the opener's complaints reached the program's output"
+echo "我的博客 asked the opener for the address; its complaints went nowhere"
+
 exit_x=$(menu_x 3 "$top")
 [ -n "$exit_x" ] || fail "menu captions not found"
 click_at "$exit_x" $((top / 2))
 await_exit 退出
 echo "ended by 退出"
+[ "$(launchers)" = "$launchers_before" ] || fail "a session bus was started: $(pgrep -af dbus-launch)"
+[ ! -e "$work/home/.dbus" ] || fail "a session bus wrote under the home folder"
+echo "no session bus was started, nothing written under the home folder"
