@@ -2,7 +2,10 @@
 
 #include "SessionBus.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,6 +17,9 @@
 namespace {
 
 TApplication *Running = nullptr;
+
+// Longer than Qt waits for a screen reader's answer to a key (100 ms).
+constexpr int KeyAnswerTime = 150;
 
 // What the toolkit says while it starts is held back: if it finds no display, one line of
 // the program's replaces its messages; otherwise they are passed on as they came.
@@ -85,7 +91,24 @@ int TApplication::Run() {
         // program asks for it itself, or the first keys would reach nothing.
         FMainForm->activateWindow();
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Under a screen reader, Qt holds back each key until the reader has answered for it, and
+    // what it still holds when the program ends is never freed: the answers are let in first,
+    // for as long as Qt waits for one (a tenth of a second), the keys they release swallowed.
+    if (QAccessible::isActive()) {
+        struct TSwallowKeys : QObject {
+            bool eventFilter(QObject *, QEvent *event) override {
+                return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                       event->type() == QEvent::ShortcutOverride;
+            }
+        } swallow;
+        qApp->installEventFilter(&swallow);
+        QEventLoop answers;
+        QTimer::singleShot(KeyAnswerTime, &answers, &QEventLoop::quit);
+        answers.exec(QEventLoop::ExcludeUserInputEvents);
+        qApp->removeEventFilter(&swallow);
+    }
+    return status;
 }
 
 void TApplication::Terminate() {

@@ -12,8 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
+
+// Longer than Qt waits for a screen reader's answer to a key (100 ms).
+constexpr int KeyAnswerTime = 1000;
 
 // The window a box belongs to, which the window system keeps it above and with: the modal
 // window that holds the input, or else the main form.
@@ -60,7 +64,11 @@ void ShowModalBox(const QString &Text, TBoxIcon Icon) {
     // The platform's OK button is a plain one.
     box->button(QMessageBox::Ok)->setIcon(QIcon());
     box->exec();
-    delete box.data();
+    // Under a screen reader Qt hands every key to it first and delivers the key to its widget
+    // when the answer comes, within a tenth of a second; a key whose widget has gone by then
+    // is lost with its memory. The box goes a moment later, after any such answer.
+    if (box != nullptr)
+        QTimer::singleShot(KeyAnswerTime, box, &QObject::deleteLater);
     SettleWindowSystemRecords();
 }
 

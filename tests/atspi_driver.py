@@ -26,6 +26,8 @@ button", "text", "label", "status bar", ...
   set-text PATH TEXT         replaces the text of the one editable object PATH finds
   listen FILE TYPE...        writes the events of those types to FILE, a line each, until
                              stopped; first the line "ready", once it has registered
+  hear-keys FILE MS          listens to every key, as a screen reader does, answering for a
+                             key's release only after MS milliseconds; writes "ready" to FILE
 """
 
 import argparse
@@ -324,6 +326,26 @@ def command_listen(args):
     Atspi.event_main()
 
 
+def command_hear_keys(args):
+    out = open(args.file, "a", buffering=1, encoding="utf-8")
+
+    def heard(event):
+        if event.type == Atspi.EventType.KEY_RELEASED_EVENT:
+            time.sleep(args.ms / 1000)
+        return False  # not consumed: the program gets the key
+
+    # Kept referenced: the library holds the listener weakly.
+    command_hear_keys.listener = Atspi.DeviceListener.new(heard)
+    events = (1 << Atspi.EventType.KEY_PRESSED_EVENT) | (1 << Atspi.EventType.KEY_RELEASED_EVENT)
+    sync = Atspi.KeyListenerSyncType.SYNCHRONOUS | Atspi.KeyListenerSyncType.CANCONSUME
+    for modifiers in range(16):  # Shift, Lock, Control, Alt, in every combination
+        Atspi.register_keystroke_listener(
+            command_hear_keys.listener, None, modifiers, events, sync
+        )
+    out.write("ready\n")
+    Atspi.event_main()
+
+
 def main():
     parser = argparse.ArgumentParser(
         description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
@@ -371,6 +393,10 @@ def main():
     listen.add_argument("file")
     listen.add_argument("types", nargs="+")
     listen.set_defaults(run=command_listen)
+    hear_keys = sub.add_parser("hear-keys")
+    hear_keys.add_argument("file")
+    hear_keys.add_argument("ms", type=int)
+    hear_keys.set_defaults(run=command_hear_keys)
     args = parser.parse_args()
 
     Atspi.init()

@@ -51,10 +51,10 @@ atspi await frame:Form1 1
 atspi await "$board" 1
 atspi tree
 
-# Nothing gives a new window the input focus without a window manager: given it as one would,
-# the window is active and its board has the focus.
-event_mark
-xdotool windowfocus --sync "$wid"
+# Without a window manager the program takes the input focus itself: the window is active and
+# its board has the focus, and the screen reader was told so (the listener heard everything
+# from before the program started).
+event_seen=0
 await_event "${focus}table${tab}棋盘${tab}" || fail "no focus event for the board"
 atspi await-focused table 棋盘
 
@@ -127,6 +127,32 @@ atspi await-name "$board/table cell" 第5列第3行，空
 atspi await-name "$panel" 请第二位选手出棋
 echo "开始: the board is empty and takes moves, the panel names player two"
 
-atspi press 'menu item:退出'
-await_exit 退出
-echo "ended by 退出"
+# Won by mouse, the box closed by Return, three times over; then "退出" by keyboard, with a
+# listener to every key that, as a busy screen reader may, answers for a release after 60 ms.
+# Qt hands each key to the screen reader first and delivers it when the answer comes: a key
+# whose widget had gone by then, or that was still held when the program ended, would be lost
+# with its memory, which the sanitizer build reports as a failing exit.
+: >"$work/keys"
+"$atspi_python" "$atspi_driver" hear-keys "$work/keys" 60 2>"$work/keys.log" &
+harness_pids+=("$!")
+for _ in $(seq 100); do grep -q '^ready$' "$work/keys" && break; sleep 0.1; done
+grep -q '^ready$' "$work/keys" || fail "the key listener did not start: $(cat "$work/keys.log")"
+top=$(board_top)
+for game in 1 2 3; do
+    for column in 0 1 2 3; do
+        click_cell "$column" 0
+        click_cell "$column" 1
+    done
+    click_cell 4 0
+    box=$(await_window '^Fivegame$' 10) || fail "no winner's box in game $game"
+    xdotool windowfocus --sync "$box" key Return
+    await_gone '^Fivegame$' 5 || fail "Return did not close the winner's box in game $game"
+    atspi await-state "$board" '!enabled' >/dev/null
+    xdotool windowfocus --sync "$wid" key F10 Right Return
+    atspi await-state "$board" enabled >/dev/null
+done
+echo "three games won by mouse, each box closed by Return"
+
+xdotool key F10 Right Right Return
+await_exit "退出 by keyboard"
+echo "ended by 退出, by keyboard"
