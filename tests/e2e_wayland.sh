@@ -3,7 +3,9 @@
 # accessibility bus alone, since there is no pointer to move: Qt's Wayland platform plugin is
 # the one loaded; "设置" shows the settings dialog, whose size boxes take a new size and whose
 # "确定" applies it and closes it; "开始" writes the prompt; a game is played to its end
-# through the board's actions; "退出" ends the program with status 0. Prints where the compositor put the dialog, which the program cannot choose there.
+# through the board's actions; "退出" ends the program with status 0. The protocol the client
+# sends gives the settings dialog and the winner's box the main window as their parent. Prints
+# where the compositor put the dialog, which the program cannot choose there.
 # Usage: e2e_wayland.sh path/to/FiveGame
 set -euo pipefail
 here=$(dirname "$0")
@@ -18,7 +20,9 @@ fi
 harness_init
 wayland_start 1024x768
 atspi_start
-QT_QPA_PLATFORM=wayland LANG=C atspi_start_game "$program"
+# WAYLAND_DEBUG: the protocol the client sends, on its error output, to see which window each
+# window belongs to.
+WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland LANG=C atspi_start_game "$program"
 maps=/proc/$pid/maps
 grep -q '/platforms/libqwayland' "$maps" || fail "Qt's Wayland platform plugin did not load"
 ! grep -q '/platforms/libqxcb\.so' "$maps" || fail "the X11 platform plugin loaded"
@@ -69,6 +73,30 @@ else
     echo "the settings dialog's swatches do not show on the screen"
 fi
 
+# The toplevel the client last made with the title, and the toplevel it gave it as its parent
+# (nil for none), from the protocol log: an id counts from the request that makes it to the one
+# that destroys it.
+toplevel_and_parent() {
+    awk -v title="$1" '
+        /get_toplevel\(new id xdg_toplevel@/ {
+            v = $0; sub(/.*new id xdg_toplevel@/, "", v); sub(/\).*/, "", v); parent[v] = "nil" }
+        match($0, /xdg_toplevel@[0-9]+\.set_parent\([^)]*\)/) {
+            split(substr($0, RSTART, RLENGTH), p, /[@.(]/); v = $0
+            sub(/.*set_parent\(/, "", v); sub(/\).*/, "", v); sub(/xdg_toplevel@/, "", v)
+            parent[p[2]] = v }
+        match($0, /xdg_toplevel@[0-9]+\.set_title\(/) {
+            split(substr($0, RSTART, RLENGTH), p, /[@.(]/)
+            if (index($0, "set_title(\"" title "\")")) { last = p[2] } }
+        END { if (last != "") print last, parent[last] }' "$work/stderr"
+}
+read -r main_toplevel _ < <(toplevel_and_parent Form1) || fail "no toplevel titled Form1 in the protocol"
+read -r dialog_toplevel dialog_parent < <(toplevel_and_parent Setting) ||
+    fail "no toplevel titled Setting in the protocol"
+[ "$dialog_parent" = "$main_toplevel" ] ||
+    fail "the settings dialog's parent is $dialog_parent, not Form1's toplevel $main_toplevel"
+echo "protocol: the settings dialog (xdg_toplevel@$dialog_toplevel) has Form1's toplevel" \
+    "(@$main_toplevel) as its parent"
+
 atspi set-text 'dialog:Setting/text#0' 7
 atspi set-text 'dialog:Setting/text#1' 6
 atspi press 'dialog:Setting/push button:确定'
@@ -97,6 +125,11 @@ act 'Scroll Up' 'Scroll Up' Press 'Scroll Down' 'Scroll Down'
 act 'Scroll Left' 'Scroll Left' 'Scroll Left' 'Scroll Left' Press
 atspi await alert:Fivegame 1
 atspi await alert:Fivegame/label:第一位选手赢了 1
+read -r box_toplevel box_parent < <(toplevel_and_parent Fivegame) ||
+    fail "no toplevel titled Fivegame in the protocol"
+[ "$box_parent" = "$main_toplevel" ] ||
+    fail "the winner's box's parent is $box_parent, not Form1's toplevel $main_toplevel"
+echo "protocol: the winner's box (xdg_toplevel@$box_toplevel) has Form1's toplevel as its parent"
 atspi press 'alert:Fivegame/push button'
 atspi await alert:Fivegame 0
 atspi await-state "$board" '!enabled'
