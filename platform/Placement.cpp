@@ -2,25 +2,41 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
 
 namespace {
 
+// The decorations as the window system last told them. Asked of the window itself, not of the
+// widget, which keeps an old answer until it is moved.
+QMargins Frame(const QWidget *window) {
+    const QWindow *handle = window != nullptr ? window->windowHandle() : nullptr;
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
 bool FrameKnown(const QWidget *window) {
-    return window->frameGeometry() != window->geometry();
+    return !Frame(window).isNull();
+}
+
+QMargins FrameOrLike(const QWidget *window, const QWidget *like) {
+    return FrameKnown(window) || like == nullptr ? Frame(window) : Frame(like);
 }
 
 QSize FrameSize(const QWidget *window, const QWidget *like) {
-    if (FrameKnown(window) || like == nullptr)
-        return window->frameGeometry().size();
-    return window->size() + (like->frameGeometry().size() - like->size());
+    const QMargins frame = FrameOrLike(window, like);
+    return window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+QRect FrameGeometry(const QWidget *window) {
+    return window->geometry().marginsAdded(Frame(window));
 }
 
 // Watches a shown window and puts its frame back where it belongs when the window system's
-// news changes where that is: when it tells the real frame, which it does after mapping the
-// window without a move of the window's own, or when the window's size changes.
+// news changes where that is: when it tells the real frame, or when the window's size changes.
+// The real frame comes with no event of its own (Qt reads it when asked), so until it is known
+// the keeper also looks now and then.
 class TFrameKeeper : public QObject {
 public:
     TFrameKeeper(QWidget *window, TFramePlace place, const QWidget *like)
@@ -29,6 +45,13 @@ public:
         window->installEventFilter(this);
         if (QWindow *handle = window->windowHandle())
             handle->installEventFilter(this);
+        FLook.setInterval(LookInterval);
+        connect(&FLook, &QTimer::timeout, this, [this] {
+            if (++FLooks > MostLooks)
+                FLook.stop();
+            Follow();
+        });
+        FLook.start();
     }
 
 protected:
@@ -52,28 +75,28 @@ protected:
     }
 
 private:
-    // Where the frame goes, and where the window itself (inside the frame) then is.
+    // Where the frame goes, and where the window itself (inside the frame) then is. Known
+    // before the move: the move's own events arrive while it is made.
     void Move(QPoint frame, const QWidget *like) {
+        const QMargins offset = FrameOrLike(FWindow, like);
+        FClientAt = frame + QPoint(offset.left(), offset.top());
         MoveFrameTo(FWindow, frame, like);
-        const QPoint offset = FrameKnown(FWindow)
-                                  ? FWindow->geometry().topLeft() - FWindow->frameGeometry().topLeft()
-                              : like != nullptr ? like->geometry().topLeft() - like->frameGeometry().topLeft()
-                                                : QPoint();
-        FClientAt = frame + offset;
     }
 
     void Follow() {
         // Until the window system tells the frame, nothing is known that was not before.
         if (!FrameKnown(FWindow))
             return;
+        FLook.stop();
         // The window itself elsewhere was moved by someone else (a drag, or a window system
         // that places windows itself), and stays where they put it.
         if (FWindow->geometry().topLeft() != FClientAt) {
             Stop();
             return;
         }
-        const QPoint want = FPlace(FWindow->frameGeometry().size());
-        if (FWindow->frameGeometry().topLeft() == want)
+        const QRect frame = FrameGeometry(FWindow);
+        const QPoint want = FPlace(frame.size());
+        if (frame.topLeft() == want)
             return;
         if (++FCorrections > MostCorrections) {
             Stop();
@@ -84,15 +107,21 @@ private:
 
     void Stop() {
         FDone = true;
+        FLook.stop();
         deleteLater();
     }
 
     // A window system that answers every move with another frame is not followed for ever.
     static constexpr int MostCorrections = 3;
+    // A window system that draws no frame (or tells none) is asked for a second at the most.
+    static constexpr int LookInterval = 20;
+    static constexpr int MostLooks = 50;
 
     QWidget *FWindow;
     TFramePlace FPlace;
     QPoint FClientAt;
+    QTimer FLook;
+    int FLooks = 0;
     int FCorrections = 0;
     bool FDone = false;
 };
@@ -106,9 +135,11 @@ QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWid
 }
 
 void MoveFrameTo(QWidget *window, QPoint at, const QWidget *like) {
-    if (!FrameKnown(window) && like != nullptr)
-        at += like->geometry().topLeft() - like->frameGeometry().topLeft();
-    window->move(at);
+    // The window itself goes inside the frame, by the decorations known or standing in.
+    const QMargins frame = FrameOrLike(window, like);
+    // QWidget::move places the frame by the widget's own record of it, which may be older.
+    window->move(at + QPoint(frame.left(), frame.top()) -
+                 (window->geometry().topLeft() - window->frameGeometry().topLeft()));
 }
 
 void KeepFramePlaced(QWidget *window, TFramePlace place, const QWidget *like) {
