@@ -6,19 +6,23 @@
 # through the board's actions; "退出" ends the program with status 0. The protocol the client
 # sends gives the settings dialog and the winner's box the main window as their parent. Prints
 # where the compositor put the dialog, which the program cannot choose there.
-# Usage: e2e_wayland.sh path/to/FiveGame
+# Another compositor may be named (sway, cage or mutter, which scripts/try-compositors tries);
+# where the screen cannot be captured (all but weston) the places on it are not looked at.
+# Usage: e2e_wayland.sh path/to/FiveGame [COMPOSITOR]
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../scripts/lib/xgame.sh"
 source "$here/../scripts/lib/atspi.sh"
 program=$(realpath "$1")
+compositor=${2:-weston}
 if [ "${FIVEGAME_PRIVATE_SESSION:-}" != 1 ]; then
-    in_private_session "$0" "$program"
+    in_private_session "$0" "$program" "$compositor"
     exit
 fi
 
 harness_init
-wayland_start 1024x768
+wayland_start 1024x768 "$compositor"
+echo "compositor: $compositor"
 atspi_start
 # WAYLAND_DEBUG: the protocol the client sends, on its error output, to see which window each
 # window belongs to.
@@ -46,18 +50,42 @@ await_colour() {
     done
     return 1
 }
+# Where sway put each window, from its own tree: floating or tiled, and its place.
+sway_view() {
+    local ipc
+    ipc=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
+    [ -n "$ipc" ] || return 0
+    SWAYSOCK=$ipc swaymsg -t get_tree -r | "$atspi_python" -c '
+import json, sys
+def walk(node, floating=False):
+    if node.get("app_id") or node.get("pid"):
+        r = node["rect"]
+        kind = "floating" if floating else "tiled"
+        print(f"sway: {node.get(\"name\")!r} {kind} {r[\"width\"]}x{r[\"height\"]} at ({r[\"x\"]}, {r[\"y\"]})")
+    for child in node.get("nodes", []):
+        walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin))'
+}
+
 # Before the dialog opens, the only red on the screen is the board's grid, 20 pixels into it.
-read -r grid_x grid_y < <(await_colour FF0000) || fail "the board does not show on the screen"
-board_x=$((grid_x - board_margin))
-board_y=$((grid_y - board_margin))
+if [ "$compositor" = weston ]; then
+    read -r grid_x grid_y < <(await_colour FF0000) || fail "the board does not show on the screen"
+    board_x=$((grid_x - board_margin))
+    board_y=$((grid_y - board_margin))
+fi
 
 atspi press 'menu item:设置'
 atspi await dialog:Setting 1
 atspi app FiveGame
 atspi tree | awk '/^  dialog/ { shown = 1; print; next } /^  [^ ]/ { shown = 0 } shown'
+[ "$compositor" = sway ] && sway_view
 # Where the compositor put it: player two's swatch, the only yellow on the screen, sits at
 # (8, 96) in the dialog's client area.
-if read -r swatch_x swatch_y < <(await_colour FFFF00); then
+if [ "$compositor" != weston ]; then
+    echo "($compositor: the screen is not captured)"
+elif read -r swatch_x swatch_y < <(await_colour FFFF00); then
     dialog_x=$((swatch_x - 8))
     dialog_y=$((swatch_y - 96))
     echo "on the screen: the main window's board at ($board_x, $board_y)," \
@@ -130,6 +158,7 @@ read -r box_toplevel box_parent < <(toplevel_and_parent Fivegame) ||
 [ "$box_parent" = "$main_toplevel" ] ||
     fail "the winner's box's parent is $box_parent, not Form1's toplevel $main_toplevel"
 echo "protocol: the winner's box (xdg_toplevel@$box_toplevel) has Form1's toplevel as its parent"
+[ "$compositor" = sway ] && sway_view
 atspi press 'alert:Fivegame/push button'
 atspi await alert:Fivegame 0
 atspi await-state "$board" '!enabled'

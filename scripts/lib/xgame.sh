@@ -4,8 +4,9 @@
 #
 #   harness_init          a scratch folder $work, and everything started here stopped at exit
 #   x_start [WxHxD]       a private Xvfb (default 1024x768x24); exports DISPLAY
-#   wayland_start [WxH]   a private headless weston instead (default 1024x768); exports
-#                         WAYLAND_DISPLAY, unsets DISPLAY; wayland_shot captures its screen
+#   wayland_start [WxH] [COMPOSITOR]   a private headless Wayland compositor instead: weston
+#                         (the default), sway, cage or mutter, at 1024x768 unless told; exports
+#                         WAYLAND_DISPLAY, unsets DISPLAY; wayland_shot captures weston's screen
 #   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid
 #   set_board_size COLUMNS ROWS    "设置", both size boxes, "确定"; waits for the dialog to go
 #
@@ -94,19 +95,40 @@ x_start() {
 # the socket. It reads no weston.ini; its debug protocol, which only clients of this private
 # compositor reach, lets wayland_shot capture the screen.
 wayland_start() {
-    local size=${1:-1024x768} socket=fivegame-$$ weston
-    weston --backend=headless-backend.so --socket="$socket" --no-config --use-pixman --debug \
-        --idle-time=0 --width="${size%x*}" --height="${size#*x}" --log="$work/weston.log" \
-        2>"$work/weston.err" &
-    weston=$!
-    harness_pids+=("$weston")
+    local size=${1:-1024x768} compositor=${2:-weston} socket=fivegame-$$ server
+    local log=$work/$compositor.log
+    # The wlroots compositors (sway, cage) name their socket themselves: the first one in the
+    # private runtime folder is theirs.
+    local wlroots=(env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+    case $compositor in
+    weston)
+        weston --backend=headless-backend.so --socket="$socket" --no-config --use-pixman --debug \
+            --idle-time=0 --width="${size%x*}" --height="${size#*x}" --log="$log" 2>"$log.err" &
+        ;;
+    sway)
+        printf 'output HEADLESS-1 resolution %s\n' "$size" >"$work/sway.conf"
+        "${wlroots[@]}" sway --config "$work/sway.conf" >"$log" 2>&1 &
+        socket=wayland-1
+        ;;
+    cage)
+        # A kiosk: it shows its own program (here one that does nothing) and takes others' too.
+        "${wlroots[@]}" cage -- sleep infinity >"$log" 2>&1 &
+        socket=wayland-0
+        ;;
+    mutter)
+        mutter --headless --wayland --no-x11 --virtual-monitor "$size" \
+            --wayland-display="$socket" >"$log" 2>&1 &
+        ;;
+    *) fail "no such compositor: $compositor" ;;
+    esac
+    server=$!
+    harness_pids+=("$server")
     for _ in $(seq 200); do
         [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-        kill -0 "$weston" 2>/dev/null ||
-            fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+        kill -0 "$server" 2>/dev/null || fail "$compositor did not start: $(tail -n 5 "$log")"
         sleep 0.05
     done
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket"
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "$compositor made no socket"
     export WAYLAND_DISPLAY=$socket
     unset DISPLAY
 }
