@@ -1,5 +1,12 @@
 #include "Accessibility.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+
+#include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -7,6 +14,52 @@ namespace {
 std::function<void(QAccessibleEvent &)> &Listener() {
     static std::function<void(QAccessibleEvent &)> listener;
     return listener;
+}
+
+std::optional<QString> &Pending() {
+    static std::optional<QString> pending;
+    return pending;
+}
+
+// A passing message: a notification that shows once. A screen reader takes a second showing
+// of one object for a repeat, so each message has an object of its own.
+class TNotice : public QAccessibleInterface {
+public:
+    TNotice(QString text, QWindow *window) : FText(std::move(text)), FWindow(window) {}
+
+    bool isValid() const override { return true; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return FWindow; }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? FText : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QString FText;
+    QPointer<QWindow> FWindow;
+};
+
+std::deque<QAccessible::Id> &Notices() {
+    static std::deque<QAccessible::Id> notices;
+    return notices;
+}
+
+void Speak() {
+    std::optional<QString> text = std::exchange(Pending(), std::nullopt);
+    if (!text)
+        return;
+    ::AnnounceNow(*text);
 }
 
 } // namespace
@@ -19,4 +72,30 @@ void NotifyAccessibility(QAccessibleEvent &event) {
 
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) {
     Listener() = std::move(listener);
+}
+
+void Announce(const QString &Text) {
+    const bool scheduled = Pending().has_value();
+    Pending() = Text;
+    if (!scheduled && QCoreApplication::instance() != nullptr)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), Speak, Qt::QueuedConnection);
+}
+
+void CancelAnnouncement() {
+    Pending().reset();
+}
+
+void AnnounceNow(const QString &Text) {
+    // The last few stay, for a screen reader still reading one; older ones go.
+    constexpr std::size_t Kept = 4;
+    while (Notices().size() >= Kept) {
+        QAccessible::deleteAccessibleInterface(Notices().front());
+        Notices().pop_front();
+    }
+    // Qt's cache owns it from here; it is deleted from the cache above.
+    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice); // NOLINT
+    Notices().push_back(id);
+    QAccessibleEvent event(notice, QAccessible::ObjectShow);
+    NotifyAccessibility(event);
 }

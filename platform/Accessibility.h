@@ -3,6 +3,7 @@
 // running; a listener set here hears it always, which is how tests follow it.
 
 #include <QAccessible>
+#include <QString>
 
 #include <functional>
 
@@ -11,3 +12,13 @@ void NotifyAccessibility(QAccessibleEvent &event);
 
 // The listener, or an empty function for none.
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener);
+
+// Has the text spoken once control is back in the event loop, after whatever the current step
+// tells screen readers itself. Texts asked for before then merge: the last one is spoken.
+void Announce(const QString &Text);
+// Drops the text not yet spoken, if any.
+void CancelAnnouncement();
+// Has the text spoken at once. It goes as a notification that shows, each time an object of
+// its own: screen readers drop most changes of objects they are not reading (a label's new
+// text among them), and a focus change that a newer one follows closely, but speak that.
+void AnnounceNow(const QString &Text);
