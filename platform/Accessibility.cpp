@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 #include <deque>
@@ -16,8 +17,14 @@ std::function<void(QAccessibleEvent &)> &Listener() {
     return listener;
 }
 
-std::optional<QString> &Pending() {
-    static std::optional<QString> pending;
+struct TPending {
+    QString Text;
+    bool Bound = false;
+    QPointer<QWidget> While;
+};
+
+std::optional<TPending> &Pending() {
+    static std::optional<TPending> pending;
     return pending;
 }
 
@@ -56,10 +63,10 @@ std::deque<QAccessible::Id> &Notices() {
 }
 
 void Speak() {
-    std::optional<QString> text = std::exchange(Pending(), std::nullopt);
-    if (!text)
+    const std::optional<TPending> pending = std::exchange(Pending(), std::nullopt);
+    if (!pending || (pending->Bound && (pending->While == nullptr || !pending->While->hasFocus())))
         return;
-    ::AnnounceNow(*text);
+    ::AnnounceNow(pending->Text);
 }
 
 } // namespace
@@ -74,9 +81,9 @@ void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) 
     Listener() = std::move(listener);
 }
 
-void Announce(const QString &Text) {
+void Announce(const QString &Text, QWidget *While) {
     const bool scheduled = Pending().has_value();
-    Pending() = Text;
+    Pending() = TPending{Text, While != nullptr, While};
     if (!scheduled && QCoreApplication::instance() != nullptr)
         QMetaObject::invokeMethod(QCoreApplication::instance(), Speak, Qt::QueuedConnection);
 }

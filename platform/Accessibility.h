@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 // Sends the event to Qt's accessibility, and to the listener if there is one.
@@ -14,8 +16,9 @@ void NotifyAccessibility(QAccessibleEvent &event);
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener);
 
 // Has the text spoken once control is back in the event loop, after whatever the current step
-// tells screen readers itself. Texts asked for before then merge: the last one is spoken.
-void Announce(const QString &Text);
+// tells screen readers itself. Texts asked for before then merge: the last one is spoken. With
+// a widget, only if that widget still has the focus then.
+void Announce(const QString &Text, QWidget *While = nullptr);
 // Drops the text not yet spoken, if any.
 void CancelAnnouncement();
 // Has the text spoken at once. It goes as a notification that shows, each time an object of

@@ -89,8 +89,8 @@ say_after Escape "第4列第3行，$one" "$notice请${two}出棋"
 
 echo "the settings dialog:"
 say_after F10 '设置'
-say_after Return 'Setting' '列数.*5'
-say_after Tab '行数.*5'
+say_after Return 'Setting' '列数' '5'
+say_after Tab '行数' '5'
 say_after Tab '确定'
 # The swatches take no keyboard focus; a screen reader finds them by name and presses them.
 speech_mark

@@ -86,8 +86,10 @@ void TForm1::ShowStatus(const QString &Text) {
 void TForm1::GameEnter(TObject * /*Sender*/) {
     // Before the first move the panel stays empty; a screen reader is told who opens the game.
     const QString shown = stat1->Panels(1)->Text();
+    // Only if the board keeps it: a menu command taking the focus on at once says its own.
     Announce(!shown.isEmpty() ? shown
-                              : Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())));
+                              : Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())),
+             FiveGame);
 }
 
 void TForm1::GameError(TObject * /*S*/, TLastPlayer /*P*/) {
