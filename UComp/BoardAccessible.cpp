@@ -237,9 +237,9 @@ QAccessibleInterface *TBoardAccessible::Object(const TCell &cell) const {
             return QAccessible::accessibleInterface(entry.Id);
     // At most as many as show: the oldest gives way.
     const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
-    const auto most =
-        showing ? (showing->Last.X - showing->First.X + 1) * (showing->Last.Y - showing->First.Y + 1)
-                : 0;
+    const auto most = showing ? (showing->Last.X - showing->First.X + 1) *
+                                    (showing->Last.Y - showing->First.Y + 1)
+                              : 0;
     if (!FCells.empty() && static_cast<TBoardGeometry::Pixel>(FCells.size()) >= most) {
         QAccessible::deleteAccessibleInterface(FCells.front().Id);
         FCells.erase(FCells.begin());

@@ -5,7 +5,6 @@
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -266,7 +266,8 @@ void TColorGrid::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     // Queued: the toolkit tells of the grid's own focus after this, and a screen reader would
     // then stay on the grid.
-    QMetaObject::invokeMethod(this, [this] { TellCurrent(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { TellCurrent(this); }, Qt::QueuedConnection);
 }
 
 void TColorGrid::SetSelected(int Index) {

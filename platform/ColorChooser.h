@@ -228,4 +228,3 @@ private:
     // Built on first use, so that it costs nothing at start-up, then kept.
     TColorChooser *FDialog = nullptr;
 };
-

@@ -21,7 +21,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
             return !Label()->accessibleName().isEmpty() ? Label()->accessibleName()
-                                                         : Label()->Caption();
+                                                        : Label()->Caption();
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override {

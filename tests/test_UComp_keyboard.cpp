@@ -40,7 +40,8 @@ void Listen(QAccessibleEvent &event) {
     QAccessibleInterface *source = event.accessibleInterface();
     if (source == nullptr)
         return;
-    if (event.type() == QAccessible::Focus && qobject_cast<TFiveGame *>(event.object()) != nullptr) {
+    if (event.type() == QAccessible::Focus &&
+        qobject_cast<TFiveGame *>(event.object()) != nullptr) {
         const QAccessible::Id id = QAccessible::uniqueId(source);
         Told << QString("focus %1 %2")
                     .arg(source->text(QAccessible::Name), ToldIds.contains(id) ? "again" : "new");
@@ -337,10 +338,10 @@ void TestBoardKeyboard::accessibleEvents_data() {
     QTest::newRow("home twice") << none << Keys{Qt::Key_Home, Qt::Key_Home}
                                 << QStringList{"focus 第1列第3行，空 new",
                                                "focus 第1列第3行，空 new"};
-    QTest::newRow("back to a cell visited") << none << Keys{Qt::Key_End, Qt::Key_Home, Qt::Key_End}
-                                            << QStringList{"focus 第5列第3行，空 new",
-                                                           "focus 第1列第3行，空 new",
-                                                           "focus 第5列第3行，空 again"};
+    QTest::newRow("back to a cell visited")
+        << none << Keys{Qt::Key_End, Qt::Key_Home, Qt::Key_End}
+        << QStringList{"focus 第5列第3行，空 new", "focus 第1列第3行，空 new",
+                       "focus 第5列第3行，空 again"};
     QTest::newRow("a move") << none << Keys{Qt::Key_Space}
                             << QStringList{"focus 第3列第3行，第一位选手 new"};
     QTest::newRow("a refusal") << none << Keys{Qt::Key_Space, Qt::Key_Space}
@@ -369,9 +370,9 @@ void TestBoardKeyboard::accessibleEvents() {
     // A click is a move too, and tells the cell it went to.
     f.Board.SetEnabled(true);
     f.Move(0, 0);
-    QCOMPARE(TakeTold(), QStringList({QString("focus 第1列第1行，%1 new")
-                                          .arg(f.Board.LastPlayer() == LpP1 ? "第一位选手"
-                                                                            : "第二位选手")}));
+    QCOMPARE(TakeTold(),
+             QStringList({QString("focus 第1列第1行，%1 new")
+                              .arg(f.Board.LastPlayer() == LpP1 ? "第一位选手" : "第二位选手")}));
 }
 
 // The toolkit tells of the board's own focus after the board hears of it; the cell follows.
