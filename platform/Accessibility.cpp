@@ -100,9 +100,10 @@ void AnnounceNow(const QString &Text) {
         Notices().pop_front();
     }
     // Qt's cache owns it from here; it is deleted from the cache above.
-    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice); // NOLINT
+    // NOLINTNEXTLINE(*NewDeleteLeaks)
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+        new TNotice(Text, QGuiApplication::focusWindow()));
     Notices().push_back(id);
-    QAccessibleEvent event(notice, QAccessible::ObjectShow);
+    QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
     NotifyAccessibility(event);
 }

@@ -57,7 +57,8 @@ atspi tree
 event_mark
 xdotool windowfocus --sync "$wid"
 await_event "${focus}table${tab}棋盘${tab}" || fail "no focus event for the board"
-atspi await-focused table 棋盘
+# The focus goes on to the cell the first key starts from.
+atspi await-focused 'table cell' 第3列第3行，空
 
 # From no cursor, Right goes to the cell right of the middle one.
 event_mark
