@@ -82,10 +82,13 @@ public:
     }
     int childCount() const override {
         Sweep();
+        // The cell the next key starts from is always there, focused or not, so that a
+        // screen reader finds it even where the window never gets the focus.
+        if (const auto cell = Board()->FocusCell())
+            Object(*cell);
         return static_cast<int>(FCells.size());
     }
     QAccessibleInterface *child(int index) const override {
-        Sweep();
         return index >= 0 && index < childCount()
                    ? QAccessible::accessibleInterface(FCells[static_cast<std::size_t>(index)].Id)
                    : nullptr;
