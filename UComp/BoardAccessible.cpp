@@ -304,7 +304,7 @@ QString CellName(long long X, long long Y, int Value) {
 }
 
 void FocusCellChanged(TFiveGame *Board) {
-    if (!Board->hasFocus())
+    if (!HoldsFocus(Board))
         return;
     const auto cell = Board->FocusCell();
     TBoardAccessible *board = BoardInterface(Board);
@@ -313,7 +313,7 @@ void FocusCellChanged(TFiveGame *Board) {
 }
 
 void CellPlayed(TFiveGame *Board, bool Won) {
-    if (!Board->hasFocus())
+    if (!HoldsFocus(Board))
         return;
     const auto cell = Board->FocusCell();
     TBoardAccessible *board = BoardInterface(Board);

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -64,7 +65,7 @@ std::deque<QAccessible::Id> &Notices() {
 
 void Speak() {
     const std::optional<TPending> pending = std::exchange(Pending(), std::nullopt);
-    if (!pending || (pending->Bound && (pending->While == nullptr || !pending->While->hasFocus())))
+    if (!pending || (pending->Bound && !HoldsFocus(pending->While)))
         return;
     ::AnnounceNow(pending->Text);
 }
@@ -79,6 +80,13 @@ void NotifyAccessibility(QAccessibleEvent &event) {
 
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) {
     Listener() = std::move(listener);
+}
+
+bool HoldsFocus(const QWidget *Widget) {
+    if (Widget == nullptr || !Widget->hasFocus())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == Widget->window();
 }
 
 void Announce(const QString &Text, QWidget *While) {

@@ -15,9 +15,14 @@ void NotifyAccessibility(QAccessibleEvent &event);
 // The listener, or an empty function for none.
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener);
 
+// Whether the widget has the keyboard focus and no other window holds the input: a modal
+// window opening takes the focus only once the window system activates it, and until then a
+// screen reader is better told nothing of the widget under it.
+bool HoldsFocus(const QWidget *Widget);
+
 // Has the text spoken once control is back in the event loop, after whatever the current step
 // tells screen readers itself. Texts asked for before then merge: the last one is spoken. With
-// a widget, only if that widget still has the focus then.
+// a widget, only if that widget still holds the focus then (HoldsFocus).
 void Announce(const QString &Text, QWidget *While = nullptr);
 // Drops the text not yet spoken, if any.
 void CancelAnnouncement();

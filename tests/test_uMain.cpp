@@ -482,6 +482,27 @@ void TestMainWindow::statusReachesScreenReaders() {
         QCOMPARE(take(), QStringList({"cell 第3列第3行，第一位选手", "notice " + RefusedP2}));
         Key(Qt::Key_Space);
         QCOMPARE(take(), QStringList({"cell 第3列第3行，第一位选手", "notice " + RefusedP2}));
+        // The menu gives the board the focus back before "设置" runs; the dialog opening then
+        // is what is told, not the board under it.
+        QStringList atDialog;
+        {
+            ModalAnswer<TForm2> settings([&](TForm2 *dialog) {
+                atDialog = take();
+                dialog->close();
+            });
+            Key(Qt::Key_F10);
+            take();
+            Key(Qt::Key_Return);
+            QVERIFY(settings.Answered());
+        }
+        QCOMPARE(atDialog, QStringList());
+        // Back on the board: its cell and the status.
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        f.Board()->setFocus();
+        const QStringList back = take();
+        QCOMPARE(back.mid(back.size() - 2),
+                 QStringList({"cell 第3列第3行，第一位选手", "notice " + RefusedP2}));
         // A click on the board is a move too.
         f.Click(0, 0);
         QCOMPARE(take(), QStringList({"cell 第1列第1行，第二位选手", "notice 请第一位选手出棋"}));
