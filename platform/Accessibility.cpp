@@ -109,8 +109,8 @@ void AnnounceNow(const QString &Text) {
     }
     // Qt's cache owns it from here; it is deleted from the cache above.
     // NOLINTNEXTLINE(*NewDeleteLeaks)
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(
-        new TNotice(Text, QGuiApplication::focusWindow()));
+    const QAccessible::Id id =
+        QAccessible::registerAccessibleInterface(new TNotice(Text, QGuiApplication::focusWindow()));
     Notices().push_back(id);
     QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
     NotifyAccessibility(event);
