@@ -98,14 +98,18 @@ orca_settings() {
 EOF
 }
 
-# A failure also keeps Orca's whole log where $FIVEGAME_ORCA_LOG names, if it is set.
+# A failure also keeps Orca's whole log where $FIVEGAME_ORCA_LOG names, if it is set, and the
+# program's error output beside it.
 if declare -F harness_on_fail >/dev/null; then
     eval "atspi_$(declare -f harness_on_fail)"
 fi
 harness_on_fail() {
     if declare -F atspi_harness_on_fail >/dev/null; then atspi_harness_on_fail; fi
     if [ -s "${work:-}/orca.log" ]; then
-        if [ -n "${FIVEGAME_ORCA_LOG:-}" ]; then tr -d '\r' <"$work/orca.log" >"$FIVEGAME_ORCA_LOG"; fi
+        if [ -n "${FIVEGAME_ORCA_LOG:-}" ]; then
+            tr -d '\r' <"$work/orca.log" >"$FIVEGAME_ORCA_LOG"
+            cp "$work/stderr" "$FIVEGAME_ORCA_LOG.stderr" 2>/dev/null || true
+        fi
         echo "--- the last things Orca said:"
         utterances | tail -n 15
     fi
