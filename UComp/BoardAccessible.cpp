@@ -271,7 +271,7 @@ void TBoardAccessible::TellContent(const TCell &cell, bool windowFollows) {
         TellFocus(cell);
         return;
     }
-    AnnounceNow(Object(cell)->text(QAccessible::Name));
+    AnnounceNow(Object(cell)->text(QAccessible::Name), true);
 }
 
 QAccessibleInterface *BoardFactory(const QString &className, QObject *object) {

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -46,8 +48,13 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? FText : QString();
+        if (t != QAccessible::Name)
+            return {};
+        FRead = true;
+        return FText;
     }
+    // Whether a screen reader has asked for the text.
+    bool Read() const { return FRead; }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
@@ -56,6 +63,7 @@ public:
 private:
     QString FText;
     QPointer<QWindow> FWindow;
+    mutable bool FRead = false;
 };
 
 std::deque<QAccessible::Id> &Notices() {
@@ -100,18 +108,32 @@ void CancelAnnouncement() {
     Pending().reset();
 }
 
-void AnnounceNow(const QString &Text) {
+void AnnounceNow(const QString &Text, bool BeforeWindow) {
     // The last few stay, for a screen reader still reading one; older ones go.
     constexpr std::size_t Kept = 4;
     while (Notices().size() >= Kept) {
         QAccessible::deleteAccessibleInterface(Notices().front());
         Notices().pop_front();
     }
+    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
     // Qt's cache owns it from here; it is deleted from the cache above.
-    // NOLINTNEXTLINE(*NewDeleteLeaks)
-    const QAccessible::Id id =
-        QAccessible::registerAccessibleInterface(new TNotice(Text, QGuiApplication::focusWindow()));
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice); // NOLINT
     Notices().push_back(id);
     QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
     NotifyAccessibility(event);
+    if (!BeforeWindow)
+        return;
+    // The window is the news that follows; what was to be said after this step is not.
+    Pending().reset();
+    if (!QAccessible::isActive())
+        return;
+    // A screen reader reads the notice from the program while the program runs its loop; one
+    // busy opening the window would have the notice come too late and be dropped. So the
+    // loop runs, without user input, until the notice is read, a second at most.
+    QElapsedTimer waited;
+    waited.start();
+    while (!notice->Read() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
 }
