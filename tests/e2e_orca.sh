@@ -22,6 +22,9 @@ if [ "${FIVEGAME_PRIVATE_SESSION:-}" != 1 ]; then
     exit 0
 fi
 lang=$2
+# In the sanitizer build: full stacks for leaks, which reach Qt's own frames that the
+# suppressions name (Qt's libraries have no frame pointers to unwind by).
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 
 harness_init
 x_start 1024x768x24
