@@ -329,10 +329,10 @@ void FocusEntered(TFiveGame *Board) {
     // and a screen reader would then stay on the board.
     QMetaObject::invokeMethod(
         Board,
-        [Board, told = board->Told()] {
-            TBoardAccessible *now = BoardInterface(Board);
+        [target = QPointer<TFiveGame>(Board), told = board->Told()] {
+            TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
             if (now != nullptr && now->Told() == told)
-                FocusCellChanged(Board);
+                FocusCellChanged(target);
         },
         Qt::QueuedConnection);
 }

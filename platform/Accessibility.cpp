@@ -101,7 +101,13 @@ void Announce(const QString &Text, QWidget *While) {
     const bool scheduled = Pending().has_value();
     Pending() = TPending{Text, While != nullptr, While};
     if (!scheduled && QCoreApplication::instance() != nullptr)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), Speak, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [app = QPointer<QCoreApplication>(QCoreApplication::instance())] {
+                if (app != nullptr)
+                    Speak();
+            },
+            Qt::QueuedConnection);
 }
 
 void CancelAnnouncement() {
@@ -115,9 +121,10 @@ void AnnounceNow(const QString &Text, bool BeforeWindow) {
         QAccessible::deleteAccessibleInterface(Notices().front());
         Notices().pop_front();
     }
-    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
     // Qt's cache owns it from here; it is deleted from the cache above.
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice); // NOLINT
+    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
+    // NOLINTNEXTLINE(*NewDeleteLeaks)
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice);
     Notices().push_back(id);
     QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
     NotifyAccessibility(event);
@@ -132,7 +139,11 @@ void AnnounceNow(const QString &Text, bool BeforeWindow) {
     // loop runs, without user input, until the notice is read, a second at most.
     QElapsedTimer waited;
     waited.start();
-    while (!notice->Read() && waited.elapsed() < 1000) {
+    const auto read = [id] {
+        const auto *notice = static_cast<const TNotice *>(QAccessible::accessibleInterface(id));
+        return notice == nullptr || notice->Read();
+    };
+    while (!read() && waited.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(2);
     }

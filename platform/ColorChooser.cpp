@@ -267,7 +267,12 @@ void TColorGrid::focusInEvent(QFocusEvent *event) {
     // Queued: the toolkit tells of the grid's own focus after this, and a screen reader would
     // then stay on the grid.
     QMetaObject::invokeMethod(
-        this, [this] { TellCurrent(this); }, Qt::QueuedConnection);
+        this,
+        [grid = QPointer<TColorGrid>(this)] {
+            if (grid != nullptr)
+                TellCurrent(grid);
+        },
+        Qt::QueuedConnection);
 }
 
 void TColorGrid::SetSelected(int Index) {

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -33,7 +34,11 @@ public:
         // Queued: the call returns before the click runs, so that a modal window it opens does
         // not hold the screen reader waiting.
         QMetaObject::invokeMethod(
-            Label(), [label = Label()] { FireGuarded(label->OnClick, label); },
+            Label(),
+            [label = QPointer<TLabel>(Label())] {
+                if (label != nullptr)
+                    FireGuarded(label->OnClick, label.data());
+            },
             Qt::QueuedConnection);
     }
 };
