@@ -34,8 +34,8 @@ orca_start "$lang"
 
 # Qt's own texts follow the locale.
 case $lang in
-zh_CN*) ok=确定 chooser=选择颜色 ;;
-*) ok=OK chooser='Select Color' ;;
+zh_CN*) ok=确定 chooser=选择颜色 voice=cmn ;;
+*) ok=OK chooser='Select Color' voice=en ;;
 esac
 one=第一位选手 two=第二位选手
 # What the status panel says is passed on as a notification, which Orca names as one.
@@ -119,3 +119,8 @@ say_after Return "第4列第3行，空" "$notice请${two}出棋"
 atspi press 'menu item:退出'
 await_exit 退出
 echo "ended by 退出"
+
+# speech-dispatcher was asked for the locale's voice: Mandarin under zh_CN.
+grep -a -q -E "SD rate .*, language $voice"$'\r'"?\$" "$work/orca.log" ||
+    fail "Orca did not speak in the $voice voice"
+echo "Orca spoke in the $voice voice"

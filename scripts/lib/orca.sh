@@ -21,7 +21,7 @@ wm_start() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     harness_pids+=($!)
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && return 0
         sleep 0.05
     done
     fail "openbox did not start"
@@ -121,9 +121,14 @@ orca_start() {
     orca_home
     orca_settings "$lang"
     speechd_start
+    # One Orca a user: with one running already, a second refuses to start. (Orca's own
+    # --replace would end every other Orca of the user, the test's or not.)
+    if pgrep -u "$(id -u)" -x orca >/dev/null; then
+        fail "another Orca runs for this user; only one can"
+    fi
     # Orca's log to its standard output, a pseudo-terminal, so that Python writes it a line at
     # a time (to a file it would buffer it); script copies it into the file as it comes.
-    LANG=$lang LANGUAGE= script -qfc "orca --replace -u '$XDG_DATA_HOME/orca' --debug-file /dev/stdout" \
+    LANG=$lang LANGUAGE='' script -qfc "orca -u '$XDG_DATA_HOME/orca' --debug-file /dev/stdout" \
         "$work/orca.log" </dev/null >/dev/null 2>"$work/orca.err" &
     harness_pids+=($!)
     for _ in $(seq 300); do
@@ -168,7 +173,7 @@ await_speech() {
 }
 
 refute_speech() {
-    if speech_since | grep -q -E "^$1"; then
+    if speech_since | grep -E "^$1" >/dev/null; then
         echo "--- Orca said since the step began:" >&2
         speech_since >&2
         fail "Orca said '$1'"
