@@ -5,7 +5,8 @@
 # refusal of a taken cell included; the winning stone, then the box; after the box, the menu,
 # the settings dialog and "开始", the cursor's cell and the status again; the menu's commands,
 # the dialog's named size boxes and "确定", its colour swatches pressed as buttons, and the
-# chooser's colour grids. Once under each locale, each in a session of its own.
+# chooser's colour grids; and that speech-dispatcher spoke in the locale's voice (Mandarin under
+# zh_CN). Once under each locale, each in a session of its own.
 # Usage: e2e_orca.sh path/to/FiveGame [LANG]
 set -euo pipefail
 here=$(dirname "$0")
