@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-namespace {
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
 
-class TCursorCellAccessible;
+namespace {
 
 // What a screen reader (or a switch) can do to the board without a keyboard: play the cursor's
 // cell and move the cursor. Each action is the key that does it, posted to the board, so it
@@ -49,6 +52,14 @@ bool DoBoardAction(TFiveGame *board, const QString &name) {
     return false;
 }
 
+using TCell = TBoardGeometry::TCell;
+
+bool SameCell(const TCell &a, const TCell &b) {
+    return a.X == b.X && a.Y == b.Y;
+}
+
+class TCellAccessible;
+
 class TBoardAccessible : public QAccessibleWidget {
 public:
     explicit TBoardAccessible(TFiveGame *board)
@@ -64,13 +75,34 @@ public:
             return QStringLiteral("%1列 × %2行").arg(Board()->Columns()).arg(Board()->Rows());
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return HasCell() ? 1 : 0; }
-    QAccessibleInterface *child(int index) const override;
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = !Board()->Enabled();
+        return state;
+    }
+    int childCount() const override {
+        Sweep();
+        // The cell the next key starts from is always there, focused or not, so that a
+        // screen reader finds it even where the window never gets the focus.
+        if (const auto cell = Board()->FocusCell())
+            Object(*cell);
+        return static_cast<int>(FCells.size());
+    }
+    QAccessibleInterface *child(int index) const override {
+        return index >= 0 && index < childCount()
+                   ? QAccessible::accessibleInterface(FCells[static_cast<std::size_t>(index)].Id)
+                   : nullptr;
+    }
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *focusChild() const override {
-        return Board()->hasFocus() ? child(0) : nullptr;
+        const auto cell = Board()->FocusCell();
+        return Board()->hasFocus() && cell ? Object(*cell) : nullptr;
     }
-    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *childAt(int x, int y) const override {
+        const QPoint at = Board()->mapFromGlobal(QPoint(x, y));
+        const auto cell = Board()->Geometry().CellAt(at.x(), at.y());
+        return cell && Showing(*cell) ? Object(*cell) : nullptr;
+    }
 
     QStringList actionNames() const override {
         return BoardActionNames() + QAccessibleWidget::actionNames();
@@ -80,20 +112,42 @@ public:
             QAccessibleWidget::doAction(name);
     }
 
-    // The cursor's cell, when there is one that exists.
-    bool HasCell() const {
-        const auto cell = Board()->CursorCell();
-        return cell && cell->X < Board()->Columns() && cell->Y < Board()->Rows();
-    }
+    // The cell's object, made if there is none.
+    QAccessibleInterface *Object(const TCell &cell) const;
+    // Tells that the cell holds the focus, through a new object if the last one told was its.
+    void TellFocus(const TCell &cell);
+    // Tells what the cell holds now, as its focus told again, or as a notice when a window
+    // is about to open: a screen reader drops a focus event that a newer one closely follows.
+    void TellContent(const TCell &cell, bool windowFollows);
+    // How many times the focus was told, so that a later telling can see it is not needed.
+    std::uint64_t Told() const { return FTold; }
 
 private:
-    mutable QAccessible::Id FCellId = 0;
+    struct TEntry {
+        TCell Cell;
+        QAccessible::Id Id;
+    };
+    bool Showing(const TCell &cell) const {
+        const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
+        return showing && cell.X >= showing->First.X && cell.X <= showing->Last.X &&
+               cell.Y >= showing->First.Y && cell.Y <= showing->Last.Y;
+    }
+    // Drops the objects of cells that no longer show, once for each change of what shows.
+    void Sweep() const;
+    QAccessible::Id Make(const TCell &cell) const;
+
+    // The cells' objects, the oldest first.
+    mutable std::vector<TEntry> FCells;
+    // What showed at the last sweep: the geometry and the board's size.
+    mutable std::array<TBoardGeometry::Pixel, 7> FSweptFor{};
+    QAccessible::Id FFocusId = 0;
+    std::uint64_t FTold = 0;
 };
 
-// The cell under the keyboard cursor: one object that follows the cursor.
-class TCursorCellAccessible : public TAccessibleLeaf {
+// A cell's own object. Its column and row never change; its name follows the cell's content.
+class TCellAccessible : public TAccessibleLeaf {
 public:
-    explicit TCursorCellAccessible(TFiveGame *board) : FBoard(board) {}
+    TCellAccessible(TFiveGame *board, TCell cell) : FBoard(board), FCell(cell) {}
 
     bool isValid() const override { return FBoard != nullptr; }
     QObject *object() const override { return nullptr; }
@@ -106,24 +160,22 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        const auto cell = FBoard != nullptr ? FBoard->CursorCell() : std::nullopt;
-        if (t != QAccessible::Name || !cell)
+        if (FBoard == nullptr || t != QAccessible::Name)
             return {};
         return BoardAccessibility::CellName(
-            cell->X, cell->Y,
-            FBoard->Cell(static_cast<std::int32_t>(cell->X), static_cast<std::int32_t>(cell->Y)));
+            FCell.X, FCell.Y,
+            FBoard->Cell(static_cast<std::int32_t>(FCell.X), static_cast<std::int32_t>(FCell.Y)));
     }
     QRect rect() const override {
-        const auto cell = FBoard != nullptr ? FBoard->CursorCell() : std::nullopt;
-        if (!cell)
+        if (FBoard == nullptr)
             return {};
         const TBoardGeometry grid = FBoard->Geometry();
         const auto clamp = [](TBoardGeometry::Pixel v) {
             return static_cast<int>(std::clamp<TBoardGeometry::Pixel>(v, -(1 << 28), 1 << 28));
         };
         const QRect square(
-            QPoint(clamp(grid.ColumnLeft(cell->X)), clamp(grid.RowTop(cell->Y))),
-            QPoint(clamp(grid.ColumnLeft(cell->X + 1)) - 1, clamp(grid.RowTop(cell->Y + 1)) - 1));
+            QPoint(clamp(grid.ColumnLeft(FCell.X)), clamp(grid.RowTop(FCell.Y))),
+            QPoint(clamp(grid.ColumnLeft(FCell.X + 1)) - 1, clamp(grid.RowTop(FCell.Y + 1)) - 1));
         const QRect shown = square & FBoard->rect();
         return QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size());
     }
@@ -135,38 +187,91 @@ public:
         QAccessible::State state;
         state.focusable = true;
         state.selectable = true;
-        state.focused = FBoard != nullptr && FBoard->hasFocus();
-        state.disabled = FBoard == nullptr || !FBoard->isEnabled();
+        const auto focus = FBoard != nullptr ? FBoard->FocusCell() : std::nullopt;
+        state.focused = FBoard != nullptr && FBoard->hasFocus() && focus && SameCell(*focus, FCell);
+        state.disabled = FBoard == nullptr || !FBoard->Enabled();
         return state;
     }
 
 private:
     QPointer<TFiveGame> FBoard;
+    TCell FCell;
 };
 
 TBoardAccessible::~TBoardAccessible() {
-    if (FCellId != 0)
-        QAccessible::deleteAccessibleInterface(FCellId);
-}
-
-QAccessibleInterface *TBoardAccessible::child(int index) const {
-    if (index != 0 || !HasCell())
-        return nullptr;
-    if (FCellId == 0) {
-        // Qt's cache owns it from here; the board's interface deletes it from the cache.
-        auto *cell = new TCursorCellAccessible(Board());
-        FCellId = QAccessible::registerAccessibleInterface(cell); // NOLINT(*NewDeleteLeaks)
-    }
-    return QAccessible::accessibleInterface(FCellId);
+    for (const TEntry &entry : FCells)
+        QAccessible::deleteAccessibleInterface(entry.Id);
 }
 
 int TBoardAccessible::indexOfChild(const QAccessibleInterface *child) const {
-    return FCellId != 0 && child == QAccessible::accessibleInterface(FCellId) ? 0 : -1;
+    for (std::size_t i = 0; i < FCells.size(); ++i)
+        if (QAccessible::accessibleInterface(FCells[i].Id) == child)
+            return static_cast<int>(i);
+    return -1;
 }
 
-QAccessibleInterface *TBoardAccessible::childAt(int x, int y) const {
-    QAccessibleInterface *cell = child(0);
-    return cell != nullptr && cell->rect().contains(x, y) ? cell : nullptr;
+void TBoardAccessible::Sweep() const {
+    const TFiveGame *board = Board();
+    const TBoardGeometry grid = board->Geometry();
+    const std::array<TBoardGeometry::Pixel, 7> now{grid.HDistance, grid.VDistance, grid.CellWidth,
+                                                   grid.Columns,   grid.Rows,      board->Width(),
+                                                   board->Height()};
+    if (now == FSweptFor)
+        return;
+    FSweptFor = now;
+    std::erase_if(FCells, [this](const TEntry &entry) {
+        if (Showing(entry.Cell))
+            return false;
+        QAccessible::deleteAccessibleInterface(entry.Id);
+        return true;
+    });
+}
+
+QAccessible::Id TBoardAccessible::Make(const TCell &cell) const {
+    // Qt's cache owns it from here; the board's interface deletes it from the cache.
+    auto *object = new TCellAccessible(Board(), cell);
+    return QAccessible::registerAccessibleInterface(object); // NOLINT(*NewDeleteLeaks)
+}
+
+QAccessibleInterface *TBoardAccessible::Object(const TCell &cell) const {
+    Sweep();
+    for (const TEntry &entry : FCells)
+        if (SameCell(entry.Cell, cell))
+            return QAccessible::accessibleInterface(entry.Id);
+    // At most as many as show: the oldest gives way.
+    const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
+    const auto most = showing ? (showing->Last.X - showing->First.X + 1) *
+                                    (showing->Last.Y - showing->First.Y + 1)
+                              : 0;
+    if (!FCells.empty() && static_cast<TBoardGeometry::Pixel>(FCells.size()) >= most) {
+        QAccessible::deleteAccessibleInterface(FCells.front().Id);
+        FCells.erase(FCells.begin());
+    }
+    FCells.push_back({cell, Make(cell)});
+    return QAccessible::accessibleInterface(FCells.back().Id);
+}
+
+void TBoardAccessible::TellFocus(const TCell &cell) {
+    Object(cell);
+    auto entry = std::find_if(FCells.begin(), FCells.end(),
+                              [&](const TEntry &e) { return SameCell(e.Cell, cell); });
+    if (entry->Id == FFocusId) {
+        QAccessible::deleteAccessibleInterface(entry->Id);
+        entry->Id = Make(cell);
+    }
+    FFocusId = entry->Id;
+    ++FTold;
+    QAccessibleEvent event(Board(), QAccessible::Focus);
+    event.setChild(static_cast<int>(entry - FCells.begin()));
+    NotifyAccessibility(event);
+}
+
+void TBoardAccessible::TellContent(const TCell &cell, bool windowFollows) {
+    if (!windowFollows) {
+        TellFocus(cell);
+        return;
+    }
+    AnnounceNow(Object(cell)->text(QAccessible::Name), true);
 }
 
 QAccessibleInterface *BoardFactory(const QString &className, QObject *object) {
@@ -175,13 +280,8 @@ QAccessibleInterface *BoardFactory(const QString &className, QObject *object) {
     return nullptr;
 }
 
-void Notify(TFiveGame *board, QAccessible::Event type) {
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(board);
-    if (iface == nullptr || iface->childCount() == 0)
-        return;
-    QAccessibleEvent event(board, type);
-    event.setChild(0);
-    NotifyAccessibility(event);
+TBoardAccessible *BoardInterface(TFiveGame *board) {
+    return dynamic_cast<TBoardAccessible *>(QAccessible::queryAccessibleInterface(board));
 }
 
 } // namespace
@@ -203,14 +303,38 @@ QString CellName(long long X, long long Y, int Value) {
     return QStringLiteral("第%1列第%2行，%3").arg(X + 1).arg(Y + 1).arg(content);
 }
 
-void CursorMoved(TFiveGame *Board) {
-    if (Board->hasFocus())
-        Notify(Board, QAccessible::Focus);
-    Notify(Board, QAccessible::NameChanged);
+void FocusCellChanged(TFiveGame *Board) {
+    if (!HoldsFocus(Board))
+        return;
+    const auto cell = Board->FocusCell();
+    TBoardAccessible *board = BoardInterface(Board);
+    if (cell && board != nullptr)
+        board->TellFocus(*cell);
 }
 
-void CellChanged(TFiveGame *Board) {
-    Notify(Board, QAccessible::NameChanged);
+void CellPlayed(TFiveGame *Board, bool Won) {
+    if (!HoldsFocus(Board))
+        return;
+    const auto cell = Board->FocusCell();
+    TBoardAccessible *board = BoardInterface(Board);
+    if (cell && board != nullptr)
+        board->TellContent(*cell, Won);
+}
+
+void FocusEntered(TFiveGame *Board) {
+    TBoardAccessible *board = BoardInterface(Board);
+    if (board == nullptr)
+        return;
+    // Queued: the toolkit tells of the board's own focus only after the board has heard of it,
+    // and a screen reader would then stay on the board.
+    QMetaObject::invokeMethod(
+        Board,
+        [target = QPointer<TFiveGame>(Board), told = board->Told()] {
+            TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
+            if (now != nullptr && now->Told() == told)
+                FocusCellChanged(target);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace BoardAccessibility

@@ -59,6 +59,7 @@ bool TFiveGame::AddP2Chessman(std::int32_t X, std::int32_t Y) {
 void TFiveGame::ReStart() {
     FData.Clear(FColumns, FRows);
     Invalidate();
+    BoardAccessibility::FocusCellChanged(this);
 }
 
 void TFiveGame::SetRows(std::int32_t Value) {
@@ -116,18 +117,19 @@ void TFiveGame::MakeMove(std::int32_t X, std::int32_t Y) {
     const TLastPlayer mover = FLastPlayer == LpP2 ? LpP1 : LpP2;
     const bool placed = mover == LpP1 ? AddP1Chessman(X, Y) : AddP2Chessman(X, Y);
     if (!placed) {
+        BoardAccessibility::CellPlayed(this, false);
         Fire(FErrorEvent, this, FLastPlayer);
         return;
     }
     FLastPlayer = mover;
     Invalidate();
-    // Told before the handlers run: a winner's box they open would otherwise be heard before
-    // the stone that won.
-    if (FCursor && FCursor->X == X && FCursor->Y == Y)
-        BoardAccessibility::CellChanged(this);
     Fire(FSuccessEvent, this, FLastPlayer);
     // Read afresh: the success handler may have changed whose stone is tested.
-    if (CheckFive(X, Y, static_cast<std::int32_t>(FLastPlayer) + 1))
+    const bool won = CheckFive(X, Y, static_cast<std::int32_t>(FLastPlayer) + 1);
+    // Told before the winner's handler runs: a box it opens would otherwise be heard before
+    // the stone that won.
+    BoardAccessibility::CellPlayed(this, won);
+    if (won)
         Fire(FWinEvent, this, FLastPlayer);
 }
 
@@ -239,21 +241,7 @@ void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Sh
     if (!showing)
         return;
     const TBoardGeometry::TCell first = showing->First, last = showing->Last;
-    TBoardGeometry::TCell cell;
-    if (FCursor) {
-        cell = {std::clamp(FCursor->X, first.X, last.X), std::clamp(FCursor->Y, first.Y, last.Y)};
-    } else {
-        // The cell nearest the middle of the part of the grid that shows.
-        const TBoardGeometry grid = Geometry();
-        const Pixel left = std::max<Pixel>(0, grid.ColumnLeft(0));
-        const Pixel right = std::min<Pixel>(Width(), grid.ColumnLeft(FColumns));
-        const Pixel top = std::max<Pixel>(0, grid.RowTop(0));
-        const Pixel bottom = std::min<Pixel>(Height(), grid.RowTop(FRows));
-        const auto middle = grid.CellAt((left + right - 1) / 2, (top + bottom - 1) / 2);
-        cell = middle ? TBoardGeometry::TCell{std::clamp(middle->X, first.X, last.X),
-                                              std::clamp(middle->Y, first.Y, last.Y)}
-                      : first;
-    }
+    TBoardGeometry::TCell cell = *FocusCell();
     bool play = false;
     switch (Key) {
     case vkLeft:
@@ -287,8 +275,34 @@ void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Sh
     const bool appears = !FCursorShown;
     FCursorShown = true;
     MoveCursor(cell, appears);
-    if (play)
+    // A stopped board moves its cursor, so that the last game can be read, and plays nothing.
+    if (play && Enabled())
         MakeMove(Saturate(cell.X), Saturate(cell.Y));
+    else
+        // Also where the cursor did not move: the key is answered.
+        BoardAccessibility::FocusCellChanged(this);
+}
+
+TBoardGeometry::TCell TFiveGame::MiddleCell(const TBoardGeometry::TRange &Showing) const {
+    const TBoardGeometry grid = Geometry();
+    const Pixel left = std::max<Pixel>(0, grid.ColumnLeft(0));
+    const Pixel right = std::min<Pixel>(Width(), grid.ColumnLeft(FColumns));
+    const Pixel top = std::max<Pixel>(0, grid.RowTop(0));
+    const Pixel bottom = std::min<Pixel>(Height(), grid.RowTop(FRows));
+    const auto middle = grid.CellAt((left + right - 1) / 2, (top + bottom - 1) / 2);
+    return middle ? TBoardGeometry::TCell{std::clamp(middle->X, Showing.First.X, Showing.Last.X),
+                                          std::clamp(middle->Y, Showing.First.Y, Showing.Last.Y)}
+                  : Showing.First;
+}
+
+std::optional<TBoardGeometry::TCell> TFiveGame::FocusCell() const {
+    const auto showing = Geometry().CellsShowing(Width(), Height());
+    if (!showing)
+        return std::nullopt;
+    if (!FCursor)
+        return MiddleCell(*showing);
+    return TBoardGeometry::TCell{std::clamp(FCursor->X, showing->First.X, showing->Last.X),
+                                 std::clamp(FCursor->Y, showing->First.Y, showing->Last.Y)};
 }
 
 void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {
@@ -296,14 +310,12 @@ void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {
     FCursor = Cell;
     if ((moved || Appears) && CursorShown())
         Invalidate();
-    if (moved)
-        BoardAccessibility::CursorMoved(this);
 }
 
 void TFiveGame::DoEnter() {
     if (FCursorShown)
         Invalidate();
-    BoardAccessibility::CursorMoved(this);
+    BoardAccessibility::FocusEntered(this);
 }
 
 void TFiveGame::DoExit() {

@@ -45,6 +45,10 @@ public:
     // on the board, and only while the board has the focus.
     std::optional<TBoardGeometry::TCell> CursorCell() const { return FCursor; }
     bool CursorShown() const { return FCursorShown && Focused(); }
+    // The cell the next key starts from, which a screen reader is told holds the focus: the
+    // cursor's, brought into what shows, or before there is a cursor the cell nearest the
+    // middle of what shows. Nothing while no cell shows.
+    std::optional<TBoardGeometry::TCell> FocusCell() const;
 
     std::int32_t Rows() const { return FRows; }
     void SetRows(std::int32_t Value);
@@ -90,6 +94,8 @@ private:
     void BoardKeyDown(TObject *Sender, TKeyCode &Key, TShiftState Shift);
     // Puts the cursor on the cell; Appears when it is being shown for the first time.
     void MoveCursor(TBoardGeometry::TCell Cell, bool Appears = false);
+    // The cell nearest the middle of the part of the grid that shows.
+    TBoardGeometry::TCell MiddleCell(const TBoardGeometry::TRange &Showing) const;
     void DrawCursor();
     void DrawGrid();
     void DrawChessman(std::int32_t X, std::int32_t Y, std::uint8_t Value);

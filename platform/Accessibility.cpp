@@ -1,5 +1,16 @@
 #include "Accessibility.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -7,6 +18,64 @@ namespace {
 std::function<void(QAccessibleEvent &)> &Listener() {
     static std::function<void(QAccessibleEvent &)> listener;
     return listener;
+}
+
+struct TPending {
+    QString Text;
+    bool Bound = false;
+    QPointer<QWidget> While;
+};
+
+std::optional<TPending> &Pending() {
+    static std::optional<TPending> pending;
+    return pending;
+}
+
+// A passing message: a notification that shows once. A screen reader takes a second showing
+// of one object for a repeat, so each message has an object of its own.
+class TNotice : public QAccessibleInterface {
+public:
+    TNotice(QString text, QWindow *window) : FText(std::move(text)), FWindow(window) {}
+
+    bool isValid() const override { return true; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return FWindow; }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return {};
+        FRead = true;
+        return FText;
+    }
+    // Whether a screen reader has asked for the text.
+    bool Read() const { return FRead; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QString FText;
+    QPointer<QWindow> FWindow;
+    mutable bool FRead = false;
+};
+
+std::deque<QAccessible::Id> &Notices() {
+    static std::deque<QAccessible::Id> notices;
+    return notices;
+}
+
+void Speak() {
+    const std::optional<TPending> pending = std::exchange(Pending(), std::nullopt);
+    if (!pending || (pending->Bound && !HoldsFocus(pending->While)))
+        return;
+    ::AnnounceNow(pending->Text);
 }
 
 } // namespace
@@ -19,4 +88,63 @@ void NotifyAccessibility(QAccessibleEvent &event) {
 
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) {
     Listener() = std::move(listener);
+}
+
+bool HoldsFocus(const QWidget *Widget) {
+    if (Widget == nullptr || !Widget->hasFocus())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == Widget->window();
+}
+
+void Announce(const QString &Text, QWidget *While) {
+    const bool scheduled = Pending().has_value();
+    Pending() = TPending{Text, While != nullptr, While};
+    if (!scheduled && QCoreApplication::instance() != nullptr)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [app = QPointer<QCoreApplication>(QCoreApplication::instance())] {
+                if (app != nullptr)
+                    Speak();
+            },
+            Qt::QueuedConnection);
+}
+
+void CancelAnnouncement() {
+    Pending().reset();
+}
+
+void AnnounceNow(const QString &Text, bool BeforeWindow) {
+    // The last few stay, for a screen reader still reading one; older ones go.
+    constexpr std::size_t Kept = 4;
+    while (Notices().size() >= Kept) {
+        QAccessible::deleteAccessibleInterface(Notices().front());
+        Notices().pop_front();
+    }
+    // Qt's cache owns it from here; it is deleted from the cache above.
+    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
+    // NOLINTNEXTLINE(*NewDeleteLeaks)
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice);
+    Notices().push_back(id);
+    QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
+    NotifyAccessibility(event);
+    if (!BeforeWindow)
+        return;
+    // The window is the news that follows; what was to be said after this step is not.
+    Pending().reset();
+    if (!QAccessible::isActive())
+        return;
+    // A screen reader reads the notice from the program while the program runs its loop; one
+    // busy opening the window would have the notice come too late and be dropped. So the
+    // loop runs, without user input, until the notice is read, a second at most.
+    QElapsedTimer waited;
+    waited.start();
+    const auto read = [id] {
+        const auto *notice = static_cast<const TNotice *>(QAccessible::accessibleInterface(id));
+        return notice == nullptr || notice->Read();
+    };
+    while (!read() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
 }

@@ -3,6 +3,9 @@
 // running; a listener set here hears it always, which is how tests follow it.
 
 #include <QAccessible>
+#include <QString>
+
+class QWidget;
 
 #include <functional>
 
@@ -11,3 +14,22 @@ void NotifyAccessibility(QAccessibleEvent &event);
 
 // The listener, or an empty function for none.
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener);
+
+// Whether the widget has the keyboard focus and no other window holds the input: a modal
+// window opening takes the focus only once the window system activates it, and until then a
+// screen reader is better told nothing of the widget under it.
+bool HoldsFocus(const QWidget *Widget);
+
+// Has the text spoken once control is back in the event loop, after whatever the current step
+// tells screen readers itself. Texts asked for before then merge: the last one is spoken. With
+// a widget, only if that widget still holds the focus then (HoldsFocus).
+void Announce(const QString &Text, QWidget *While = nullptr);
+// Drops the text not yet spoken, if any.
+void CancelAnnouncement();
+// Has the text spoken at once. It goes as a notification that shows, each time an object of
+// its own: screen readers drop most changes of objects they are not reading (a label's new
+// text among them), and a focus change that a newer one follows closely, but speak that.
+// BeforeWindow: a window opens next, whose showing is the news after this; while a screen
+// reader runs, the call returns once it has read the notice (a second at most), running the
+// event loop without user input meanwhile.
+void AnnounceNow(const QString &Text, bool BeforeWindow = false);

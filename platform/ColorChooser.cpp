@@ -1,7 +1,10 @@
 #include "ColorChooser.h"
 
+#include "Accessibility.h"
+#include "AccessibleLeaf.h"
 #include "WindowSystem.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -121,11 +126,120 @@ int KeyStep(const QKeyEvent *Event) {
 
 } // namespace
 
+// A grid to screen readers: a table whose cells are named by their colours. Each cell is an
+// object of its own, so that a screen reader, which speaks a focus change only to another
+// object, speaks every step of the keyboard's current cell.
+class TColorCellAccessible : public TAccessibleLeaf {
+public:
+    TColorCellAccessible(TColorGrid *grid, int index) : FGrid(grid), FIndex(index) {}
+
+    bool isValid() const override { return FGrid != nullptr; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override {
+        return FGrid != nullptr ? FGrid->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(FGrid.data());
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && FGrid != nullptr ? FGrid->Color(FIndex).name() : QString();
+    }
+    QRect rect() const override {
+        if (FGrid == nullptr)
+            return {};
+        const QRect cell = FGrid->CellRect(FIndex);
+        return {FGrid->mapToGlobal(cell.topLeft()), cell.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.selectable = true;
+        state.focused = FGrid != nullptr && FGrid->hasFocus() && FGrid->Current() == FIndex;
+        state.selected = FGrid != nullptr && FGrid->Selected() == FIndex;
+        return state;
+    }
+    QStringList actionNames() const override { return {}; }
+    void doAction(const QString &) override {}
+
+private:
+    QPointer<TColorGrid> FGrid;
+    int FIndex;
+};
+
+class TColorGridAccessible : public QAccessibleWidget {
+public:
+    explicit TColorGridAccessible(TColorGrid *grid)
+        : QAccessibleWidget(grid, QAccessible::Table),
+          FCells(static_cast<std::size_t>(grid->Count()), 0) {}
+    ~TColorGridAccessible() override {
+        for (const QAccessible::Id id : FCells)
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+    TColorGridAccessible(const TColorGridAccessible &) = delete;
+    TColorGridAccessible &operator=(const TColorGridAccessible &) = delete;
+
+    TColorGrid *Grid() const { return static_cast<TColorGrid *>(widget()); }
+
+    int childCount() const override { return static_cast<int>(FCells.size()); }
+    QAccessibleInterface *child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        QAccessible::Id &id = FCells[static_cast<std::size_t>(index)];
+        if (id == 0) {
+            // Qt's cache owns it from here; the grid's interface deletes it from the cache.
+            auto *cell = new TColorCellAccessible(Grid(), index);
+            id = QAccessible::registerAccessibleInterface(cell); // NOLINT(*NewDeleteLeaks)
+        }
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        for (std::size_t i = 0; i < FCells.size(); ++i)
+            if (FCells[i] != 0 && QAccessible::accessibleInterface(FCells[i]) == child)
+                return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface *focusChild() const override {
+        return Grid()->hasFocus() ? child(Grid()->Current()) : nullptr;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        const QPoint at = Grid()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < Grid()->Count(); ++i)
+            if (Grid()->CellRect(i).contains(at))
+                return child(i);
+        return nullptr;
+    }
+
+private:
+    mutable std::vector<QAccessible::Id> FCells;
+};
+
+QAccessibleInterface *ChooserFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("TColorGrid") && object != nullptr && object->isWidgetType())
+        return new TColorGridAccessible(static_cast<TColorGrid *>(object));
+    return nullptr;
+}
+
+// Tells screen readers that the grid's current cell holds the focus.
+void TellCurrent(TColorGrid *Grid) {
+    if (!Grid->hasFocus())
+        return;
+    QAccessibleEvent event(Grid, QAccessible::Focus);
+    event.setChild(Grid->Current());
+    NotifyAccessibility(event);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TColorGrid::TColorGrid(int ARows, int AColumns, const QColor &AFill, QWidget *AParent)
     : QWidget(AParent), FRows(ARows), FColumns(AColumns),
       FColors(static_cast<qsizetype>(ARows) * AColumns, AFill) {
+    static const bool installed = [] {
+        QAccessible::installFactory(ChooserFactory);
+        return true;
+    }();
+    (void)installed;
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(FColumns * CellWidth, FRows * CellHeight);
     SetCurrent(0);
@@ -135,8 +249,6 @@ void TColorGrid::SetColor(int Index, const QColor &Value) {
     if (Index < 0 || Index >= Count())
         return;
     FColors[Index] = Value;
-    if (Index == FCurrent)
-        setAccessibleDescription(Value.name());
     update(CellRect(Index));
 }
 
@@ -144,16 +256,30 @@ void TColorGrid::SetColors(const QList<QColor> &Value) {
     if (Value.size() != Count())
         return;
     FColors = Value;
-    setAccessibleDescription(Color(FCurrent).name());
     update();
 }
 
 void TColorGrid::SetCurrent(int Index) {
     Index = std::clamp(Index, 0, Count() - 1);
     update(CellRect(FCurrent));
+    const bool moved = Index != FCurrent;
     FCurrent = Index;
-    setAccessibleDescription(Color(FCurrent).name());
     update(CellRect(FCurrent));
+    if (moved)
+        TellCurrent(this);
+}
+
+void TColorGrid::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    // Queued: the toolkit tells of the grid's own focus after this, and a screen reader would
+    // then stay on the grid.
+    QMetaObject::invokeMethod(
+        this,
+        [grid = QPointer<TColorGrid>(this)] {
+            if (grid != nullptr)
+                TellCurrent(grid);
+        },
+        Qt::QueuedConnection);
 }
 
 void TColorGrid::SetSelected(int Index) {
@@ -243,6 +369,7 @@ THueSatField::THueSatField(QWidget *AParent) : QWidget(AParent) {
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(FieldWidth + 2 * FrameWidth, PickerHeight + 2 * FrameWidth);
     setCursor(Qt::CrossCursor);
+    setAccessibleDescription(QStringLiteral("%1 / %2").arg(FHue).arg(FSat));
 }
 
 QRect THueSatField::Inner() const {
@@ -254,6 +381,9 @@ void THueSatField::SetHueSat(int AHue, int ASat) {
         return;
     FHue = AHue;
     FSat = ASat;
+    // Its values, in the order of its name; a screen reader speaks the change while it has
+    // the focus.
+    setAccessibleDescription(QStringLiteral("%1 / %2").arg(FHue).arg(FSat));
     update();
 }
 
@@ -359,6 +489,7 @@ void TValueStrip::SetHsv(int AHue, int ASat, int AVal) {
     FHue = AHue;
     FSat = ASat;
     FVal = AVal;
+    setAccessibleDescription(QString::number(FVal));
     update();
 }
 
@@ -659,6 +790,8 @@ void TColorChooser::ShowColor(const QObject *Source) {
         const QSignalBlocker blocker(FHtml);
         FHtml->setText(FColor.name());
     }
+    // Qt's line edit gives screen readers no text to read on focus; the description they read.
+    FHtml->setAccessibleDescription(FColor.name());
     QPalette palette = FSwatch->palette();
     palette.setColor(QPalette::Window, FColor);
     FSwatch->setPalette(palette);

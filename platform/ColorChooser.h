@@ -36,7 +36,7 @@ public:
     const QList<QColor> &Colors() const { return FColors; }
     void SetColors(const QList<QColor> &Value);
 
-    // The cell the keyboard is on; it also tells screen readers its colour.
+    // The cell the keyboard is on; screen readers are told of it as the focused cell.
     int Current() const { return FCurrent; }
     void SetCurrent(int Index);
     // The cell last taken, or -1.
@@ -53,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void Pick(int Index);
@@ -230,4 +231,3 @@ private:
     // Built on first use, so that it costs nothing at start-up, then kept.
     TColorChooser *FDialog = nullptr;
 };
-

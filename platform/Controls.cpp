@@ -70,8 +70,17 @@ void TGraphicControl::paintEvent(QPaintEvent *event) {
     FCanvas.Detach();
 }
 
+void TGraphicControl::SetEnabled(bool value) {
+    FEnabled = value;
+    // The window's own record counts, not the application's: a window the window system has
+    // not activated again (after a box closed, on a desktop without a window manager) still
+    // hands its keys to the widget it records.
+    if (value && TabStop() && window()->focusWidget() == nullptr)
+        setFocus(Qt::OtherFocusReason);
+}
+
 void TGraphicControl::mousePressEvent(QMouseEvent *event) {
-    if (BlockedByModal(this))
+    if (!FEnabled || BlockedByModal(this))
         return;
     TMouseButton button;
     switch (event->button()) {
@@ -112,20 +121,10 @@ void TGraphicControl::keyPressEvent(QKeyEvent *event) {
 void TGraphicControl::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     Guarded([this] { DoEnter(); });
+    FireGuarded(OnEnter, this);
 }
 
 void TGraphicControl::focusOutEvent(QFocusEvent *event) {
     QWidget::focusOutEvent(event);
     Guarded([this] { DoExit(); });
-}
-
-void TGraphicControl::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::EnabledChange || !isEnabled() || !TabStop())
-        return;
-    // The window's own record counts, not the application's: a window the window system has
-    // not activated again (after a box closed, on a desktop without a window manager) still
-    // hands its keys to the widget it records.
-    if (window()->focusWidget() == nullptr)
-        setFocus(Qt::OtherFocusReason);
 }

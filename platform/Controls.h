@@ -55,14 +55,20 @@ public:
     void SetWidth(std::int64_t value);
     void SetHeight(std::int64_t value);
 
-    // A disabled control hears no mouse presses and no keys, and paints as an enabled one.
-    bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool value) { setEnabled(value); }
+    // A disabled control hears no mouse presses and paints as an enabled one. It keeps the
+    // keyboard focus, so that a screen reader stays on it, and its key handler still hears
+    // the keys, to do only what a stopped control may. Enabled again while nothing in its
+    // window has the focus, a tab stop takes it.
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool value);
 
     // Whether the control takes the keyboard focus, by Tab or by a click.
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
     void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus); }
     bool Focused() const { return hasFocus(); }
+
+    // The control took the keyboard focus.
+    TNotifyEvent OnEnter;
 
 protected:
     // Draws the control through Canvas(); called whenever it must be shown.
@@ -82,9 +88,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    // A tab stop that is enabled again while nothing in its window has the focus takes it.
-    void changeEvent(QEvent *event) override;
 
 private:
     TCanvas FCanvas;
+    bool FEnabled = true;
 };

@@ -3,10 +3,61 @@
 #include "Guarded.h"
 #include "Modality.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+class TLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLabelAccessible(TLabel *label) : QAccessibleWidget(label) {}
+
+    TLabel *Label() const { return static_cast<TLabel *>(widget()); }
+    bool Clickable() const { return static_cast<bool>(Label()->OnClick); }
+
+    QAccessible::Role role() const override {
+        return Clickable() ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return !Label()->accessibleName().isEmpty() ? Label()->accessibleName()
+                                                        : Label()->Caption();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return Clickable() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &name) override {
+        if (name != pressAction() || !Clickable())
+            return;
+        // Queued: the call returns before the click runs, so that a modal window it opens does
+        // not hold the screen reader waiting.
+        QMetaObject::invokeMethod(
+            Label(),
+            [label = QPointer<TLabel>(Label())] {
+                if (label != nullptr)
+                    FireGuarded(label->OnClick, label.data());
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+QAccessibleInterface *LabelFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("TLabel") && object != nullptr && object->isWidgetType())
+        return new TLabelAccessible(static_cast<TLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 TLabel::TLabel(QWidget *AParent) : QLabel(AParent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(LabelFactory);
+        return true;
+    }();
+    (void)installed;
     setTextFormat(Qt::PlainText);
 }
 
@@ -41,7 +92,10 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event) {
         FireGuarded(OnClick, this);
 }
 
-TEdit::TEdit(QWidget *AParent) : QLineEdit(AParent) {}
+TEdit::TEdit(QWidget *AParent) : QLineEdit(AParent) {
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &Text) { setAccessibleDescription(Text); });
+}
 
 void TEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     setGeometry(ALeft, ATop, AWidth, AHeight);

@@ -11,8 +11,12 @@
 #include <QPushButton>
 
 // A caption that sizes itself to its text. Until it is given a colour of its own it shows
-// its parent's background; afterwards it is filled with that colour, caption on top.
+// its parent's background; afterwards it is filled with that colour, caption on top. One with a
+// click handler is a button to screen readers, whose "Press" clicks it, even where it takes no
+// keyboard focus; its accessible name, when given one, stands for its caption there.
 class TLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit TLabel(QWidget *AParent);
 
@@ -34,6 +38,9 @@ private:
     bool FPressed = false;
 };
 
+// An edit box. Its text is also its accessible description: Qt's line edit gives screen
+// readers a text whose attribute runs are empty, so that some (Orca) read no text from it on
+// focus, and they read the description instead.
 class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget *AParent);

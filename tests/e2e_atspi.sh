@@ -32,6 +32,7 @@ tab=$'\t'
 focused="^object:state-changed:focused${tab}1${tab}"
 focus="^focus:${tab}[^${tab}]*${tab}"
 renamed="^object:property-change:accessible-name${tab}[^${tab}]*${tab}"
+shown="^object:state-changed:showing${tab}1${tab}"
 cell="table cell${tab}"
 board=frame:Form1/table:棋盘
 # The panel that holds the prompt: the status bar's second label.
@@ -56,20 +57,20 @@ atspi tree
 # from before the program started).
 event_seen=0
 await_event "${focus}table${tab}棋盘${tab}" || fail "no focus event for the board"
-atspi await-focused table 棋盘
+# The focus goes on to the cell the first key starts from.
+atspi await-focused 'table cell' 第3列第3行，空
 
 # From no cursor, Right goes to the cell right of the middle one.
 event_mark
 xdotool key Right
-for event in "$focused$cell第4列第3行，空$tab" "$focus$cell第4列第3行，空$tab" \
-    "$renamed$cell第4列第3行，空$tab"; do
+for event in "$focused$cell第4列第3行，空$tab" "$focus$cell第4列第3行，空$tab"; do
     await_event "$event" || fail "no event '$event' for the cursor's move"
 done
 atspi await-focused 'table cell' 第4列第3行，空
 
 event_mark
 xdotool key space
-await_event "$renamed$cell第4列第3行，第一位选手$tab" || fail "no name change for the cell played"
+await_event "$focused$cell第4列第3行，第一位选手$tab" || fail "no focus change for the cell played"
 await_event "${renamed}label${tab}请第二位选手出棋$tab" || fail "no name change for the panel"
 atspi await-focused 'table cell' 第4列第3行，第一位选手
 atspi await-name "$panel" 请第二位选手出棋
@@ -110,7 +111,8 @@ atspi await alert:Fivegame/label:第一位选手赢了 1
 atspi app FiveGame
 atspi tree | awk '/^  alert/ { shown = 1; print; next } /^  [^ ]/ { shown = 0 } shown'
 # The stone that won is told before the box, which holds the game until it closes.
-stone=$(await_event "$renamed$cell第5列第3行，第一位选手$tab") || fail "no name change for the winning cell"
+stone=$(await_event "${shown}notification${tab}第5列第3行，第一位选手$tab") ||
+    fail "no notice of the winning cell"
 box=$(await_event "${renamed}label${tab}第一位选手赢了$tab") || fail "no event from the winner's box"
 echo "$stone"
 echo "$box"
@@ -118,12 +120,12 @@ echo "$box"
 atspi press 'alert:Fivegame/push button'
 atspi await alert:Fivegame 0
 atspi await-state "$board" '!enabled'
-atspi await-name "$board/table cell" 第5列第3行，第一位选手
+atspi await "$board/table cell:第5列第3行，第一位选手" 1
 echo "player one won, the winner's box closed, the board takes no more moves"
 
 atspi press 'menu item:开始'
 atspi await-state "$board" enabled
-atspi await-name "$board/table cell" 第5列第3行，空
+atspi await "$board/table cell:第5列第3行，空" 1
 atspi await-name "$panel" 请第二位选手出棋
 echo "开始: the board is empty and takes moves, the panel names player two"
 

@@ -145,7 +145,7 @@ act() {
     for action in "$@"; do atspi press "$board" "$action" >/dev/null; done
 }
 act Press
-atspi await-name "$board/table cell" '第4列第3行，第一位选手'
+atspi await "$board/table cell:第4列第3行，第一位选手" 1
 for _ in 1 2 3; do
     act 'Scroll Up' 'Scroll Up' Press 'Scroll Down' 'Scroll Down' 'Scroll Right' Press
 done

@@ -523,7 +523,14 @@ void TestColorChooser::gridKeysMoveAndTake() {
     QCOMPARE(grid->Current(), 10);
     QVERIFY(framed(10));
     QVERIFY(!framed(0));
-    QCOMPARE(grid->accessibleDescription(), c.BasicColor(10).name());
+    // A screen reader is on the current cell, an object of its own named by its colour.
+    QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(grid);
+    QCOMPARE(cells->childCount(), grid->Count());
+    QCOMPARE(cells->focusChild(), cells->child(10));
+    QCOMPARE(cells->child(10)->text(QAccessible::Name), c.BasicColor(10).name());
+    QCOMPARE(cells->child(10)->role(), QAccessible::Cell);
+    QVERIFY(cells->child(10)->state().focused);
+    QVERIFY(!cells->child(0)->state().focused);
     QCOMPARE(c.CurrentColor(), QColor(Qt::black)); // moving takes nothing
     for (int i = 0; i < 9; ++i)
         QTest::keyClick(grid, Qt::Key_Down);

@@ -10,8 +10,11 @@
 #include <QAccessible>
 #include <QImage>
 
+#include <QSet>
+
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -28,15 +31,31 @@ void Press(QWidget *board, int key) {
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
 }
 
-// What the accessibility layer is told, as "type child" entries.
+// What the accessibility layer is told: "focus NAME new" for a focus event to a cell object
+// never told before, "focus NAME again" for one told before, "notice TEXT" for a notice.
 QStringList Told;
+QSet<QAccessible::Id> ToldIds;
 
 void Listen(QAccessibleEvent &event) {
-    if (event.type() == QAccessible::Focus || event.type() == QAccessible::NameChanged)
-        if (qobject_cast<TFiveGame *>(event.object()) != nullptr)
-            Told << QString("%1 %2")
-                        .arg(event.type() == QAccessible::Focus ? "focus" : "name")
-                        .arg(event.child());
+    QAccessibleInterface *source = event.accessibleInterface();
+    if (source == nullptr)
+        return;
+    if (event.type() == QAccessible::Focus &&
+        qobject_cast<TFiveGame *>(event.object()) != nullptr) {
+        const QAccessible::Id id = QAccessible::uniqueId(source);
+        Told << QString("focus %1 %2")
+                    .arg(source->text(QAccessible::Name), ToldIds.contains(id) ? "again" : "new");
+        ToldIds.insert(id);
+    } else if (event.type() == QAccessible::ObjectShow &&
+               source->role() == QAccessible::Notification) {
+        Told << "notice " + source->text(QAccessible::Name);
+    }
+}
+
+// What was told since the last call, once the event loop has run.
+QStringList TakeTold() {
+    QCoreApplication::processEvents();
+    return std::exchange(Told, {});
 }
 
 // A board on screen with the keyboard focus.
@@ -47,6 +66,7 @@ struct KeyboardFixture : BoardFixture {
         QVERIFY(QTest::qWaitForWindowActive(&Board));
         QVERIFY(Board.hasFocus());
         Take();
+        TakeTold();
     }
 };
 
@@ -69,13 +89,16 @@ private slots:
     void keys();
     void cursorShowsOnceAKeyIsUsed();
     void clickMovesTheCursor();
-    void disabledBoardTakesNoKeys();
+    void stoppedBoardReadsButPlaysNothing();
     void otherKeysGoOn();
     void accessibleBoard();
+    void accessibleEvents_data();
     void accessibleEvents();
+    void focusEnteredTellsTheCell();
     void playedCellToldBeforeHandlers_data();
     void playedCellToldBeforeHandlers();
     void accessibleOnAHugeBoard();
+    void keptCellsAreTheVisibleOnes();
     void screenReaderActionsPlay();
 };
 
@@ -221,14 +244,22 @@ void TestBoardKeyboard::clickMovesTheCursor() {
     QCOMPARE(f.Board.CursorCell()->X, 4);
 }
 
-void TestBoardKeyboard::disabledBoardTakesNoKeys() {
+// Stopped after a win, the board keeps the focus, so that a screen reader stays on it: the
+// cursor still moves over the last game, and nothing is played.
+void TestBoardKeyboard::stoppedBoardReadsButPlaysNothing() {
     KeyboardFixture f;
     f.Board.SetEnabled(false);
+    QVERIFY(f.Board.hasFocus());
     QTest::keyClick(&f.Board, Qt::Key_Space);
     QTest::keyClick(&f.Board, Qt::Key_Left);
-    QCOMPARE(f.Take(), QStringList());
+    f.Move(4, 4);
     QCOMPARE(f.StoneCount(), 0);
+    QCOMPARE(f.Board.CursorCell()->X, 1);
+    QCOMPARE(f.Board.CursorCell()->Y, 2);
+    QCOMPARE(TakeTold(), QStringList({"focus 第3列第3行，空 new", "focus 第2列第3行，空 new"}));
+    QVERIFY(QAccessible::queryAccessibleInterface(&f.Board)->state().disabled);
     // Enabled again while its window has no focus, the board takes it back.
+    f.Board.clearFocus();
     f.Board.SetEnabled(true);
     QVERIFY(f.Board.hasFocus());
     QTest::keyClick(&f.Board, Qt::Key_Space);
@@ -265,44 +296,103 @@ void TestBoardKeyboard::accessibleBoard() {
     QCOMPARE(board->role(), QAccessible::Table);
     QCOMPARE(board->text(QAccessible::Name), QString("棋盘"));
     QCOMPARE(board->text(QAccessible::Description), QString("5列 × 5行"));
-    QCOMPARE(board->childCount(), 0); // no cursor yet
+    // Before any key, the focus is on the cell the first key starts from.
+    QAccessibleInterface *middle = board->focusChild();
+    QVERIFY(middle != nullptr);
+    QCOMPARE(middle->text(QAccessible::Name), QString("第3列第3行，空"));
     QTest::keyClick(&f.Board, Qt::Key_Left);
-    QCOMPARE(board->childCount(), 1);
-    QAccessibleInterface *cell = board->child(0);
+    QAccessibleInterface *cell = board->focusChild();
+    QVERIFY(cell != middle);
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), QString("第2列第3行，空"));
     QVERIFY(cell->state().focused);
-    QCOMPARE(board->focusChild(), cell);
-    QCOMPARE(board->indexOfChild(cell), 0);
+    QVERIFY(!middle->state().focused);
+    // The cells visited stay, each the same object, while they show.
+    QCOMPARE(board->childCount(), 2);
+    QCOMPARE(board->child(board->indexOfChild(middle)), middle);
     QCOMPARE(cell->parent(), board);
     QCOMPARE(cell->rect(), QRect(f.Board.mapToGlobal(QPoint(50, 80)), QSize(30, 30)));
     QCOMPARE(board->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    QCOMPARE(middle->text(QAccessible::Name), QString("第3列第3行，空"));
     QTest::keyClick(&f.Board, Qt::Key_Space);
+    cell = board->focusChild();
     QCOMPARE(cell->text(QAccessible::Name), QString("第2列第3行，第一位选手"));
     QTest::keyClick(&f.Board, Qt::Key_Right);
+    QCOMPARE(board->focusChild(), middle);
     QTest::keyClick(&f.Board, Qt::Key_Space);
-    QCOMPARE(cell->text(QAccessible::Name), QString("第3列第3行，第二位选手"));
-    // The one cell object follows the cursor.
-    QCOMPARE(board->child(0), cell);
+    QCOMPARE(board->focusChild()->text(QAccessible::Name), QString("第3列第3行，第二位选手"));
+}
+
+void TestBoardKeyboard::accessibleEvents_data() {
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QStringList>("told");
+    const Setup none = [](TFiveGame &) {};
+    QTest::newRow("an arrow") << none << Keys{Qt::Key_Up}
+                              << QStringList{"focus 第3列第2行，空 new"};
+    // A screen reader speaks a focus change only to another object: the same cell told again
+    // is a new object.
+    QTest::newRow("the edge") << none << Keys{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}
+                              << QStringList{"focus 第3列第2行，空 new", "focus 第3列第1行，空 new",
+                                             "focus 第3列第1行，空 new"};
+    QTest::newRow("home twice") << none << Keys{Qt::Key_Home, Qt::Key_Home}
+                                << QStringList{"focus 第1列第3行，空 new",
+                                               "focus 第1列第3行，空 new"};
+    QTest::newRow("back to a cell visited")
+        << none << Keys{Qt::Key_End, Qt::Key_Home, Qt::Key_End}
+        << QStringList{"focus 第5列第3行，空 new", "focus 第1列第3行，空 new",
+                       "focus 第5列第3行，空 again"};
+    QTest::newRow("a move") << none << Keys{Qt::Key_Space}
+                            << QStringList{"focus 第3列第3行，第一位选手 new"};
+    QTest::newRow("a refusal") << none << Keys{Qt::Key_Space, Qt::Key_Space}
+                               << QStringList{"focus 第3列第3行，第一位选手 new",
+                                              "focus 第3列第3行，第一位选手 new"};
+    // The winner's box follows at once, and a screen reader drops a focus change that a newer
+    // one follows closely; a notice it speaks.
+    QTest::newRow("the winning move")
+        << Setup([](TFiveGame &b) {
+               for (int x = 0; x < 4; ++x)
+                   b.AddP1Chessman(x, 2);
+           })
+        << Keys{Qt::Key_End, Qt::Key_Space}
+        << QStringList{"focus 第5列第3行，空 new", "notice 第5列第3行，第一位选手"};
 }
 
 void TestBoardKeyboard::accessibleEvents() {
+    QFETCH(Setup, setup);
+    QFETCH(Keys, keys);
+    QFETCH(QStringList, told);
     KeyboardFixture f;
-    Told.clear();
+    setup(f.Board);
+    for (const int key : keys)
+        Press(&f.Board, key);
+    QCOMPARE(TakeTold(), told);
+    // A click is a move too, and tells the cell it went to.
+    f.Board.SetEnabled(true);
+    f.Move(0, 0);
+    QCOMPARE(TakeTold(),
+             QStringList({QString("focus 第1列第1行，%1 new")
+                              .arg(f.Board.LastPlayer() == LpP1 ? "第一位选手" : "第二位选手")}));
+}
+
+// The toolkit tells of the board's own focus after the board hears of it; the cell follows.
+void TestBoardKeyboard::focusEnteredTellsTheCell() {
+    KeyboardFixture f;
+    QWidget other(&f.Board);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.setFocus();
+    QVERIFY(!f.Board.hasFocus());
+    TakeTold();
+    f.Board.setFocus();
+    QCOMPARE(Told, QStringList());
+    QCOMPARE(TakeTold(), QStringList({"focus 第3列第3行，空 new"}));
+    // A key before the event loop runs tells the cell itself, once.
+    other.setFocus();
+    TakeTold();
+    f.Board.setFocus();
     QTest::keyClick(&f.Board, Qt::Key_Up);
-    QCOMPARE(Told, QStringList({"focus 0", "name 0"}));
-    Told.clear();
-    QTest::keyClick(&f.Board, Qt::Key_Space);
-    QCOMPARE(Told, QStringList({"name 0"}));
-    Told.clear();
-    // A key that does not move the cursor tells nothing new.
-    QTest::keyClick(&f.Board, Qt::Key_Home);
-    QTest::keyClick(&f.Board, Qt::Key_Home);
-    QCOMPARE(Told, QStringList({"focus 0", "name 0"}));
-    Told.clear();
-    // A click is a move too.
-    f.Move(4, 4);
-    QCOMPARE(Told, QStringList({"focus 0", "name 0", "name 0"}));
+    QCOMPARE(TakeTold(), QStringList({"focus 第3列第2行，空 new"}));
 }
 
 void TestBoardKeyboard::playedCellToldBeforeHandlers_data() {
@@ -311,25 +401,23 @@ void TestBoardKeyboard::playedCellToldBeforeHandlers_data() {
     QTest::newRow("by click") << false;
 }
 
-// A screen reader hears the stone before anything the game's handlers do, such as opening the
-// winner's box, which holds them until it is closed.
+// A screen reader hears the stone before anything the winner's handler does, such as opening
+// the winner's box, which holds them until it is closed.
 void TestBoardKeyboard::playedCellToldBeforeHandlers() {
     QFETCH(bool, byKey);
     KeyboardFixture f;
     for (int x = 0; x < 4; ++x)
         f.Board.AddP1Chessman(x, 2);
     QTest::keyClick(&f.Board, Qt::Key_End); // the cursor on (4, 2), which wins
-    Told.clear();
-    QStringList atSuccess, atWin;
-    f.Board.SetSuccessEvent([&](TObject *, TLastPlayer) { atSuccess = Told; });
+    TakeTold();
+    QStringList atWin;
     f.Board.SetWinEvent([&](TObject *, TLastPlayer) { atWin = Told; });
     if (byKey)
         QTest::keyClick(&f.Board, Qt::Key_Space);
     else
         f.Move(4, 2);
-    QCOMPARE(atSuccess, QStringList({"name 0"}));
-    QCOMPARE(atWin, QStringList({"name 0"}));
-    QCOMPARE(Told, QStringList({"name 0"}));
+    QCOMPARE(atWin, QStringList({"notice 第5列第3行，第一位选手"}));
+    QCOMPARE(TakeTold(), atWin);
 }
 
 void TestBoardKeyboard::accessibleOnAHugeBoard() {
@@ -339,12 +427,39 @@ void TestBoardKeyboard::accessibleOnAHugeBoard() {
     f.Board.SetRows(Huge);
     QTest::keyClick(&f.Board, Qt::Key_End);
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
-    // One child, whatever the number of cells.
-    QCOMPARE(board->childCount(), 1);
+    // The cells visited, whatever the number of cells.
+    QCOMPARE(board->childCount(), 2);
     QCOMPARE(board->text(QAccessible::Description), QString("100000列 × 100000行"));
-    QCOMPARE(board->child(0)->text(QAccessible::Name), QString("第13列第5行，空"));
+    QCOMPARE(board->focusChild()->text(QAccessible::Name), QString("第13列第5行，空"));
     QCOMPARE(BoardAccessibility::CellName(Huge - 1, std::numeric_limits<int>::max() - 1, 2),
              QString("第100000列第2147483647行，第二位选手"));
+}
+
+// However many cells the cursor visits, a screen reader keeps at most those that show, and none
+// that no longer shows.
+void TestBoardKeyboard::keptCellsAreTheVisibleOnes() {
+    KeyboardFixture f;
+    f.Board.SetColumns(100);
+    f.Board.SetRows(100);
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
+    // Columns 0 to 12 and rows 0 to 9 show: every one visited, row by row, then again.
+    QTest::keyClick(&f.Board, Qt::Key_Home);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&f.Board, Qt::Key_Up);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < 10; ++row) {
+            for (int column = 0; column < 12; ++column)
+                QTest::keyClick(&f.Board, row % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+            QTest::keyClick(&f.Board, row < 9 ? Qt::Key_Down : Qt::Key_Up);
+        }
+    QVERIFY2(board->childCount() <= 13 * 10, qPrintable(QString::number(board->childCount())));
+    QVERIFY(board->childCount() >= 100);
+    // Narrower: columns 0 to 5 show, and only their cells stay.
+    f.Board.resize(200, 300);
+    for (int i = 0; i < board->childCount(); ++i)
+        QVERIFY(board->child(i)->rect().left() < f.Board.mapToGlobal(QPoint(200, 0)).x());
+    QVERIFY(board->childCount() <= 6 * 10);
+    QVERIFY(board->focusChild() != nullptr);
 }
 
 void TestBoardKeyboard::screenReaderActionsPlay() {
@@ -364,19 +479,19 @@ void TestBoardKeyboard::screenReaderActionsPlay() {
     QTRY_VERIFY(f.Board.CursorCell().has_value());
     QCOMPARE(f.Board.CursorCell()->X, 1);
     // The cursor's cell offers the same actions.
-    QAccessibleActionInterface *cell = board->child(0)->actionInterface();
+    QAccessibleActionInterface *cell = board->focusChild()->actionInterface();
     QVERIFY(cell != nullptr);
     QCOMPARE(cell->actionNames(), actions->actionNames().mid(0, 5));
     cell->doAction(down);
     cell->doAction(press);
     QTRY_COMPARE(f.Board.Cell(1, 3), 1);
-    QCOMPARE(board->child(0)->text(QAccessible::Name), QString("第2列第4行，第一位选手"));
-    // On the stopped board the actions play nothing, as keys do.
+    QCOMPARE(board->focusChild()->text(QAccessible::Name), QString("第2列第4行，第一位选手"));
+    // On the stopped board the actions move and play nothing, as keys do.
     f.Board.SetEnabled(false);
     actions->doAction(left);
     actions->doAction(press);
     QCoreApplication::processEvents();
-    QCOMPARE(f.Board.CursorCell()->X, 1);
+    QCOMPARE(f.Board.CursorCell()->X, 0);
     QCOMPARE(f.StoneCount(), 1);
 }
 

@@ -3,15 +3,18 @@
 
 #include "FormsFixture.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Title.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -68,6 +71,7 @@ private slots:
     void snapsToScreenEdges();
     void textsReachScreenReaders();
     void gamePlayedByKeyboard();
+    void statusReachesScreenReaders();
     void menuByKeyboard_data();
     void menuByKeyboard();
     void keyboardSurvivesLeavingTheWindow_data();
@@ -398,7 +402,8 @@ void TestMainWindow::textsReachScreenReaders() {
 
     Form2->show();
     const QStringList dialog = AccessibleNames(Form2);
-    for (const char *text : {"大小:", "X", "线条颜色", "一号选手颜色", "二号选手颜色", "确定"})
+    for (const char *text : {"大小:", "X", "列数", "行数", "线条颜色，#ff0000",
+                             "一号选手颜色，#000000", "二号选手颜色，#ffff00", "确定"})
         QVERIFY2(dialog.contains(QString(text)), text);
     Form2->close();
 
@@ -485,6 +490,80 @@ void TestMainWindow::gamePlayedByKeyboard() {
     QCOMPARE(QApplication::focusWidget(), f.Board());
     Key(Qt::Key_Space);
     QCOMPARE(f.Board()->Cell(4, 2), 2);
+}
+
+// What the status panel says reaches a screen reader as a notice, after the cell: at start
+// (where the panel stays empty) the side that opens, after each move the next side or the
+// refusal, each time; after the winning stone the box, not the next side.
+void TestMainWindow::statusReachesScreenReaders() {
+    static QStringList told;
+    told.clear();
+    SetAccessibilityListener([](QAccessibleEvent &event) {
+        QAccessibleInterface *source = event.accessibleInterface();
+        if (source == nullptr)
+            return;
+        if (event.type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification)
+            told << "notice " + source->text(QAccessible::Name);
+        else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Cell)
+            told << "cell " + source->text(QAccessible::Name);
+    });
+    // Heard by no later test.
+    const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
+    const auto take = [] {
+        QCoreApplication::processEvents();
+        return std::exchange(told, {});
+    };
+    {
+        FormsFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        // The offscreen platform may hand the window the focus twice; the last time counts.
+        const QStringList start = take();
+        QCOMPARE(start.mid(start.size() - 2),
+                 QStringList({"cell 第3列第3行，空", "notice 请第一位选手出棋"}));
+        QCOMPARE(f.Panel1(), QString());
+        Key(Qt::Key_Space);
+        QCOMPARE(take(), QStringList({"cell 第3列第3行，第一位选手", "notice " + PromptP2}));
+        Key(Qt::Key_Space);
+        QCOMPARE(take(), QStringList({"cell 第3列第3行，第一位选手", "notice " + RefusedP2}));
+        Key(Qt::Key_Space);
+        QCOMPARE(take(), QStringList({"cell 第3列第3行，第一位选手", "notice " + RefusedP2}));
+        // The menu gives the board the focus back before "设置" runs; the dialog opening then
+        // is what is told, not the board under it.
+        QStringList atDialog;
+        {
+            ModalAnswer<TForm2> settings([&](TForm2 *dialog) {
+                atDialog = take();
+                dialog->close();
+            });
+            Key(Qt::Key_F10);
+            take();
+            Key(Qt::Key_Return);
+            QVERIFY(settings.Answered());
+        }
+        QCOMPARE(atDialog, QStringList());
+        // Back on the board: its cell and the status.
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        f.Board()->setFocus();
+        const QStringList back = take();
+        QCOMPARE(back.mid(back.size() - 2),
+                 QStringList({"cell 第3列第3行，第一位选手", "notice " + RefusedP2}));
+        // A click on the board is a move too.
+        f.Click(0, 0);
+        QCOMPARE(take(), QStringList({"cell 第1列第1行，第二位选手", "notice 请第一位选手出棋"}));
+        for (int x = 0; x < 4; ++x)
+            f.Board()->AddP1Chessman(x, 2);
+        QStringList atBox;
+        ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
+            atBox = take();
+            box->accept();
+        });
+        f.Click(4, 2);
+        QVERIFY(answer.Answered());
+        // The click went to another cell than the cursor's: only the notice is sure to be heard.
+        QCOMPARE(atBox, QStringList({"notice 第5列第3行，第一位选手"}));
+        QVERIFY(!take().contains("notice " + PromptP2));
+    }
 }
 
 void TestMainWindow::menuByKeyboard_data() {

@@ -1,5 +1,6 @@
 #include "uMain.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -55,6 +56,7 @@ void TForm1::FormCreate(TObject * /*Sender*/) {
     FiveGame->SetWinEvent(Bind(this, &TForm1::GameWin));
     FiveGame->SetErrorEvent(Bind(this, &TForm1::GameError));
     FiveGame->SetSuccessEvent(Bind(this, &TForm1::GameSuccess));
+    FiveGame->OnEnter = Bind(this, &TForm1::GameEnter);
 }
 
 void TForm1::N3Click(TObject * /*Sender*/) {
@@ -63,7 +65,7 @@ void TForm1::N3Click(TObject * /*Sender*/) {
 
 void TForm1::N2Click(TObject * /*Sender*/) {
     FiveGame->ReStart();
-    stat1->Panels(1)->SetText(Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())));
+    ShowStatus(Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())));
     FiveGame->SetEnabled(true);
 }
 
@@ -75,15 +77,33 @@ void TForm1::N4Click(TObject * /*Sender*/) {
     ShellOpen(BlogAddress);
 }
 
+void TForm1::ShowStatus(const QString &Text) {
+    stat1->Panels(1)->SetText(Text);
+    // Each time, also when the text stays the same: a second refusal is news too.
+    Announce(Text);
+}
+
+void TForm1::GameEnter(TObject * /*Sender*/) {
+    // Before the first move the panel stays empty; a screen reader is told who opens the game.
+    const QString shown = stat1->Panels(1)->Text();
+    // Only if the board keeps it: a menu command taking the focus on at once says its own.
+    Announce(!shown.isEmpty() ? shown
+                              : Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())),
+             FiveGame);
+}
+
 void TForm1::GameError(TObject * /*S*/, TLastPlayer /*P*/) {
-    stat1->Panels(1)->SetText(Format(RefusalFormat, NameOfSideToMove(FiveGame->LastPlayer())));
+    ShowStatus(Format(RefusalFormat, NameOfSideToMove(FiveGame->LastPlayer())));
 }
 
 void TForm1::GameSuccess(TObject * /*S*/, TLastPlayer /*P*/) {
-    stat1->Panels(1)->SetText(Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())));
+    ShowStatus(Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())));
 }
 
 void TForm1::GameWin(TObject * /*S*/, TLastPlayer P) {
+    // The winning stone is followed by the box, not by the prompt for a side that will not
+    // move.
+    CancelAnnouncement();
     ShowMessage(WinnerText(P));
     FiveGame->SetEnabled(false);
 }

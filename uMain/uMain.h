@@ -31,6 +31,9 @@ public:
     TFiveGame *FiveGame = nullptr;
 
 private:
+    // Shows the text in the status bar's second panel and tells screen readers.
+    void ShowStatus(const QString &Text);
+    void GameEnter(TObject *Sender);
     void GameError(TObject *S, TLastPlayer P);
     void GameSuccess(TObject *S, TLastPlayer P);
     void GameWin(TObject *S, TLastPlayer P);

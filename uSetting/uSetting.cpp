@@ -24,6 +24,7 @@ TForm2::TForm2(QWidget *AOwner) : TForm(AOwner) {
 
     edtColumns = new TEdit(client);
     edtColumns->SetBounds(42, 5, 39, 21);
+    edtColumns->setAccessibleName(QStringLiteral("列数"));
 
     lbl2 = new TLabel(client);
     lbl2->SetBounds(87, 8, 6, 13);
@@ -31,6 +32,7 @@ TForm2::TForm2(QWidget *AOwner) : TForm(AOwner) {
 
     edtRows = new TEdit(client);
     edtRows->SetBounds(99, 5, 39, 21);
+    edtRows->setAccessibleName(QStringLiteral("行数"));
 
     dlgColor1 = new TColorDialog(this);
 
@@ -60,9 +62,15 @@ TForm2::TForm2(QWidget *AOwner) : TForm(AOwner) {
     SetClientSize(195, 131);
 }
 
+void TForm2::ShowColour(TLabel *Label, TColor Value) {
+    Label->SetColor(Value);
+    // A screen reader hears what the swatch is for and the colour it holds.
+    Label->setAccessibleName(Label->Caption() + QStringLiteral("，") + ToQColor(Value).name());
+}
+
 void TForm2::PickColour(TLabel *Label) {
     if (dlgColor1->Execute())
-        Label->SetColor(dlgColor1->Color());
+        ShowColour(Label, dlgColor1->Color());
 }
 
 void TForm2::lbl3Click(TObject * /*Sender*/) {
@@ -93,7 +101,7 @@ void TForm2::FormShow(TObject * /*Sender*/) {
     TFiveGame *B = Form1->FiveGame;
     edtColumns->SetText(IntToStr(B->Columns()));
     edtRows->SetText(IntToStr(B->Rows()));
-    lbl3->SetColor(B->LineColor());
-    lbl4->SetColor(B->PlayerOneColor());
-    lbl5->SetColor(B->PlayerTwoColor());
+    ShowColour(lbl3, B->LineColor());
+    ShowColour(lbl4, B->PlayerOneColor());
+    ShowColour(lbl5, B->PlayerTwoColor());
 }

@@ -27,6 +27,7 @@ public:
     void FormShow(TObject *Sender);
 
 private:
+    void ShowColour(TLabel *Label, TColor Value);
     void PickColour(TLabel *Label);
 };
 

@@ -57,7 +57,8 @@ atspi_start() {
     # asked for, and it learns of the listeners as it starts.
     : >"$work/events"
     "$atspi_python" "$atspi_driver" listen "$work/events" object:state-changed:focused focus: \
-        object:property-change:accessible-name 2>"$work/listener.log" &
+        object:property-change:accessible-name object:state-changed:showing \
+        2>"$work/listener.log" &
     harness_pids+=("$!")
     for _ in $(seq 200); do
         grep -q '^ready$' "$work/events" && break

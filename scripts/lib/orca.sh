@@ -1,0 +1,191 @@
+# A real screen reader on the test's own desktop: Orca, speaking through speech-dispatcher and
+# espeak-ng into a null audio output, with every utterance read back from Orca's debug log.
+# Sourced after xgame.sh and atspi.sh, inside in_private_session, after x_start and
+# atspi_start. Everything it writes stays in the scratch folder: a home, configuration, data
+# and cache folders of its own. Needs orca, speech-dispatcher, speech-dispatcher-espeak-ng and
+# openbox (scripts/setup installs them).
+#
+#   wm_start              openbox on the X server, as a desktop has a window manager
+#   orca_start LANG       speech-dispatcher and Orca under that locale; waits until Orca is
+#                         listening
+#   speech_mark           the utterances from here on are the ones speech_since and
+#                         await_speech see
+#   speech_since          every utterance since the mark, one a line
+#   await_speech PATTERN...   waits up to $speech_timeout seconds (default 15) until the
+#                         utterances since the mark hold, in order, one matching each
+#                         (extended, anchored at the start) pattern; prints them; a failure
+#                         prints all that was said since the mark
+#   refute_speech PATTERN  fails if an utterance since the mark matches
+
+wm_start() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    harness_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start"
+}
+
+# The folders a desktop session's programs read and write, all in the scratch folder.
+orca_home() {
+    export HOME=$work/home
+    export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
+    export XDG_CACHE_HOME=$HOME/.cache XDG_STATE_HOME=$HOME/.local/state
+    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME" \
+        "$XDG_STATE_HOME"
+    # ALSA reads the user's own configuration: every sound goes nowhere.
+    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+    # speech-dispatcher's configuration: the system's modules, our own output.
+    ln -s /etc/speech-dispatcher/modules "$XDG_CONFIG_HOME/speech-dispatcher/modules"
+    cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
+LogLevel 3
+DefaultVolume 100
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+}
+
+# speech-dispatcher in the foreground, on a socket of its own that Orca's client is pointed
+# at (left to itself, the client would spawn a daemon that outlives the test).
+speechd_start() {
+    local socket=$XDG_RUNTIME_DIR/speechd.sock
+    mkdir -p "$work/speechd"
+    speech-dispatcher -s -t 0 -c unix_socket -S "$socket" -C "$XDG_CONFIG_HOME/speech-dispatcher" \
+        -L "$work/speechd" >"$work/speechd/out.log" 2>&1 &
+    harness_pids+=($!)
+    for _ in $(seq 100); do
+        [ -S "$socket" ] && break
+        sleep 0.1
+    done
+    [ -S "$socket" ] || fail "speech-dispatcher made no socket: $(tail -n 5 "$work/speechd/out.log")"
+    export SPEECHD_ADDRESS=unix_socket:$socket
+}
+
+# Orca's own settings: no key echo (so that what is heard is what the program said), no
+# braille, speech by speech-dispatcher in the voice of the locale.
+orca_settings() {
+    local lang=$1 family='"lang": "en", "dialect": ""'
+    case $lang in
+    zh_CN*) family='"name": "Chinese (Mandarin, latin as English)", "lang": "cmn", "dialect": ""' ;;
+    esac
+    cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<EOF
+{
+    "general": {
+        "enableKeyEcho": false,
+        "enableEchoByCharacter": false,
+        "enableEchoByWord": false,
+        "enableBraille": false,
+        "enableSound": false,
+        "enableTutorialMessages": false,
+        "speechServerFactory": "orca.speechdispatcherfactory",
+        "speechServerInfo": ["Default Synthesizer", "default"],
+        "startingProfile": ["Default", "default"],
+        "activeProfile": ["Default", "default"]
+    },
+    "profiles": {
+        "default": {
+            "profile": ["Default", "default"],
+            "voices": {
+                "default": {"established": false, "family": {$family}}
+            }
+        }
+    },
+    "pronunciations": {},
+    "keybindings": {}
+}
+EOF
+}
+
+# A failure also keeps Orca's whole log where $FIVEGAME_ORCA_LOG names, if it is set, and the
+# program's error output beside it.
+if declare -F harness_on_fail >/dev/null; then
+    eval "atspi_$(declare -f harness_on_fail)"
+fi
+harness_on_fail() {
+    if declare -F atspi_harness_on_fail >/dev/null; then atspi_harness_on_fail; fi
+    if [ -s "${work:-}/orca.log" ]; then
+        if [ -n "${FIVEGAME_ORCA_LOG:-}" ]; then
+            tr -d '\r' <"$work/orca.log" >"$FIVEGAME_ORCA_LOG"
+            cp "$work/stderr" "$FIVEGAME_ORCA_LOG.stderr" 2>/dev/null || true
+        fi
+        echo "--- the last things Orca said:"
+        utterances | tail -n 15
+    fi
+}
+
+orca_start() {
+    local lang=${1:-C.UTF-8}
+    command -v orca >/dev/null || fail "no orca (scripts/setup installs it)"
+    orca_home
+    orca_settings "$lang"
+    speechd_start
+    # One Orca a user: with one running already, a second refuses to start. (Orca's own
+    # --replace would end every other Orca of the user, the test's or not.)
+    if pgrep -u "$(id -u)" -x orca >/dev/null; then
+        fail "another Orca runs for this user; only one can"
+    fi
+    # Orca's log to its standard output, a pseudo-terminal, so that Python writes it a line at
+    # a time (to a file it would buffer it); script copies it into the file as it comes.
+    LANG=$lang LANGUAGE='' script -qfc "orca -u '$XDG_DATA_HOME/orca' --debug-file /dev/stdout" \
+        "$work/orca.log" </dev/null >/dev/null 2>"$work/orca.err" &
+    harness_pids+=($!)
+    for _ in $(seq 300); do
+        grep -q -a 'ORCA: Startup complete' "$work/orca.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q -a 'ORCA: Startup complete' "$work/orca.log" ||
+        fail "Orca did not start: $(tail -n 20 "$work/orca.log" "$work/orca.err")"
+    echo "Orca runs under LANG=$lang"
+}
+
+# Orca's utterances, one a line, as its log has them: "SPEECH OUTPUT: 'text'" and the voice.
+utterances() {
+    tr -d '\r' <"$work/orca.log" | grep -a "SPEECH OUTPUT: '" |
+        sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/'\(None\|{.*\)\$//" -e 's/\.\$//'
+}
+
+speech_mark() { speech_seen=$(utterances | wc -l); }
+
+speech_since() { utterances | tail -n "+$((speech_seen + 1))"; }
+
+# Whether the utterances since the mark hold the patterns in order.
+speech_holds() {
+    speech_since | awk -v patterns="$(printf '%s\n' "$@")" '
+        BEGIN { n = split(patterns, want, "\n"); k = 1 }
+        k <= n && $0 ~ ("^" want[k]) { k++ }
+        END { exit k <= n }'
+}
+
+await_speech() {
+    local tenths=$((${speech_timeout:-15} * 10))
+    for _ in $(seq "$tenths"); do
+        if speech_holds "$@"; then
+            printf '  said: %s\n' "$(speech_since | paste -sd '|')"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "--- Orca said since the step began:" >&2
+    speech_since >&2
+    fail "Orca did not say, in this order: $*"
+}
+
+refute_speech() {
+    if speech_since | grep -E "^$1" >/dev/null; then
+        echo "--- Orca said since the step began:" >&2
+        speech_since >&2
+        fail "Orca said '$1'"
+    fi
+}
+
+# Presses the keys, waiting for each answer: key KEY PATTERN... presses KEY and awaits the
+# patterns.
+say_after() {
+    local key=$1
+    shift
+    speech_mark
+    xdotool key "$key"
+    await_speech "$@"
+}
