@@ -4,6 +4,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/AccessibleLeaf.h"
+#include "platform/ReaderGeometry.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -60,10 +61,10 @@ bool SameCell(const TCell &a, const TCell &b) {
 
 class TCellAccessible;
 
-class TBoardAccessible : public QAccessibleWidget {
+class TBoardAccessible : public TAccessibleWidget {
 public:
     explicit TBoardAccessible(TFiveGame *board)
-        : QAccessibleWidget(board, QAccessible::Table, QStringLiteral("棋盘")) {}
+        : TAccessibleWidget(board, QAccessible::Table, QStringLiteral("棋盘")) {}
     ~TBoardAccessible() override;
     TBoardAccessible(const TBoardAccessible &) = delete;
     TBoardAccessible &operator=(const TBoardAccessible &) = delete;
@@ -99,7 +100,7 @@ public:
         return Board()->hasFocus() && cell ? Object(*cell) : nullptr;
     }
     QAccessibleInterface *childAt(int x, int y) const override {
-        const QPoint at = Board()->mapFromGlobal(QPoint(x, y));
+        const QPoint at = Board()->mapFromGlobal(PointFromScreenReaders(QPoint(x, y), Board()));
         const auto cell = Board()->Geometry().CellAt(at.x(), at.y());
         return cell && Showing(*cell) ? Object(*cell) : nullptr;
     }
@@ -177,7 +178,8 @@ public:
             QPoint(clamp(grid.ColumnLeft(FCell.X)), clamp(grid.RowTop(FCell.Y))),
             QPoint(clamp(grid.ColumnLeft(FCell.X + 1)) - 1, clamp(grid.RowTop(FCell.Y + 1)) - 1));
         const QRect shown = square & FBoard->rect();
-        return QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size());
+        return RectForScreenReaders(QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size()),
+                                    FBoard);
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QStringList actionNames() const override { return BoardActionNames(); }

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "AccessibleLeaf.h"
+#include "ReaderGeometry.h"
 #include "WindowSystem.h"
 
 #include <QAccessibleWidget>
@@ -148,7 +149,7 @@ public:
         if (FGrid == nullptr)
             return {};
         const QRect cell = FGrid->CellRect(FIndex);
-        return {FGrid->mapToGlobal(cell.topLeft()), cell.size()};
+        return RectForScreenReaders({FGrid->mapToGlobal(cell.topLeft()), cell.size()}, FGrid);
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
@@ -167,10 +168,10 @@ private:
     int FIndex;
 };
 
-class TColorGridAccessible : public QAccessibleWidget {
+class TColorGridAccessible : public TAccessibleWidget {
 public:
     explicit TColorGridAccessible(TColorGrid *grid)
-        : QAccessibleWidget(grid, QAccessible::Table),
+        : TAccessibleWidget(grid, QAccessible::Table),
           FCells(static_cast<std::size_t>(grid->Count()), 0) {}
     ~TColorGridAccessible() override {
         for (const QAccessible::Id id : FCells)
@@ -204,7 +205,7 @@ public:
         return Grid()->hasFocus() ? child(Grid()->Current()) : nullptr;
     }
     QAccessibleInterface *childAt(int x, int y) const override {
-        const QPoint at = Grid()->mapFromGlobal(QPoint(x, y));
+        const QPoint at = Grid()->mapFromGlobal(PointFromScreenReaders(QPoint(x, y), Grid()));
         for (int i = 0; i < Grid()->Count(); ++i)
             if (Grid()->CellRect(i).contains(at))
                 return child(i);

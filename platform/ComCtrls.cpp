@@ -1,10 +1,39 @@
 #include "ComCtrls.h"
 
+#include "ReaderGeometry.h"
+
 #include <QSizeGrip>
 
 #include <algorithm>
 
+namespace {
+
+class TStatusPanelAccessible : public TAccessibleWidget {
+public:
+    explicit TStatusPanelAccessible(TStatusPanel *panel)
+        : TAccessibleWidget(panel, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const TStatusPanel *>(widget())->Text();
+        return TAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *StatusPanelFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("TStatusPanel") && object != nullptr && object->isWidgetType())
+        return new TStatusPanelAccessible(static_cast<TStatusPanel *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TStatusPanel::TStatusPanel(QWidget *AParent) : QLabel(AParent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(StatusPanelFactory);
+        return true;
+    }();
+    (void)installed;
     setTextFormat(Qt::PlainText);
     setIndent(TextIndent);
 }

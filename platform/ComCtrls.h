@@ -10,8 +10,11 @@
 #include <initializer_list>
 #include <vector>
 
-// One panel of a status bar: a text at a fixed width.
+// One panel of a status bar: a text at a fixed width. Screen readers see a label named by
+// the text, placed in the screen's pixels (ReaderGeometry).
 class TStatusPanel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit TStatusPanel(QWidget *AParent);
 

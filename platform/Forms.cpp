@@ -2,6 +2,7 @@
 
 #include "Guarded.h"
 #include "Placement.h"
+#include "ReaderGeometry.h"
 #include "WindowSystem.h"
 
 #include <QAccessibleWidget>
@@ -18,9 +19,9 @@ namespace {
 
 // Qt presents every main window as a frame; a form with a dialog's border is a dialog to
 // screen readers, as Qt's own dialogs are, and says so while it holds the input.
-class TFormAccessible : public QAccessibleWidget {
+class TFormAccessible : public TAccessibleWidget {
 public:
-    explicit TFormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
+    explicit TFormAccessible(TForm *form) : TAccessibleWidget(form, QAccessible::Window) {}
 
     const TForm *Form() const { return static_cast<const TForm *>(widget()); }
 

@@ -4,6 +4,7 @@
 #include "AccessibleLeaf.h"
 #include "Guarded.h"
 #include "Modality.h"
+#include "ReaderGeometry.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -58,7 +59,7 @@ public:
         if (bar == nullptr)
             return {};
         const QRect r = bar->actionGeometry(FAction);
-        return QRect(bar->mapToGlobal(r.topLeft()), r.size());
+        return RectForScreenReaders(QRect(bar->mapToGlobal(r.topLeft()), r.size()), bar);
     }
     QAccessible::Role role() const override { return QAccessible::MenuItem; }
     QAccessible::State state() const override {
@@ -85,9 +86,9 @@ private:
     QPointer<QAction> FAction;
 };
 
-class TMainMenuAccessible : public QAccessibleWidget {
+class TMainMenuAccessible : public TAccessibleWidget {
 public:
-    explicit TMainMenuAccessible(QMenuBar *bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+    explicit TMainMenuAccessible(QMenuBar *bar) : TAccessibleWidget(bar, QAccessible::MenuBar) {}
 
     QMenuBar *Bar() const { return static_cast<QMenuBar *>(widget()); }
 
@@ -104,7 +105,8 @@ public:
                                 : -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override {
-        QAction *action = Bar()->actionAt(Bar()->mapFromGlobal(QPoint(x, y)));
+        QAction *action =
+            Bar()->actionAt(Bar()->mapFromGlobal(PointFromScreenReaders(QPoint(x, y), Bar())));
         return action != nullptr ? QAccessible::queryAccessibleInterface(action) : nullptr;
     }
     QAccessibleInterface *focusChild() const override {

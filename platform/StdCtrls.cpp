@@ -2,6 +2,7 @@
 
 #include "Guarded.h"
 #include "Modality.h"
+#include "ReaderGeometry.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -10,9 +11,9 @@
 
 namespace {
 
-class TLabelAccessible : public QAccessibleWidget {
+class TLabelAccessible : public TAccessibleWidget {
 public:
-    explicit TLabelAccessible(TLabel *label) : QAccessibleWidget(label) {}
+    explicit TLabelAccessible(TLabel *label) : TAccessibleWidget(label) {}
 
     TLabel *Label() const { return static_cast<TLabel *>(widget()); }
     bool Clickable() const { return static_cast<bool>(Label()->OnClick); }
