@@ -14,13 +14,8 @@ source "$here/../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 
 # Each desktop in a session bus of its own; one desktop alone when named.
-if [ "${FIVEGAME_PRIVATE_SESSION:-}" != 1 ]; then
-    for desktop in ${2:-GNOME KDE}; do
-        echo "=== XDG_CURRENT_DESKTOP=$desktop"
-        in_private_session "$0" "$program" "$desktop"
-    done
-    exit 0
-fi
+# shellcheck disable=SC2086
+run_in_private_sessions "$0" "$program" -- ${2:-GNOME KDE}
 desktop=$2
 
 harness_init

@@ -15,17 +15,10 @@ source "$here/../scripts/lib/atspi.sh"
 source "$here/../scripts/lib/orca.sh"
 program=$(realpath "$1")
 
-if [ "${FIVEGAME_PRIVATE_SESSION:-}" != 1 ]; then
-    for lang in ${2:-zh_CN.UTF-8 C.UTF-8}; do
-        echo "=== LANG=$lang"
-        in_private_session "$0" "$program" "$lang"
-    done
-    exit 0
-fi
+# Each locale in a session of its own; one alone when named.
+# shellcheck disable=SC2086
+run_in_private_sessions "$0" "$program" -- ${2:-zh_CN.UTF-8 C.UTF-8}
 lang=$2
-# In the sanitizer build: full stacks for leaks, which reach Qt's own frames that the
-# suppressions name (Qt's libraries have no frame pointers to unwind by).
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 
 harness_init
 x_start 1024x768x24

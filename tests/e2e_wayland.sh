@@ -15,10 +15,7 @@ source "$here/../scripts/lib/xgame.sh"
 source "$here/../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 compositor=${2:-weston}
-if [ "${FIVEGAME_PRIVATE_SESSION:-}" != 1 ]; then
-    in_private_session "$0" "$program" "$compositor"
-    exit
-fi
+run_in_private_sessions "$0" "$program" -- "$compositor"
 
 harness_init
 wayland_start 1024x768 "$compositor"

@@ -3,6 +3,9 @@
 # fail it shares. Needs dbus, at-spi2-core and python3-pyatspi (scripts/setup installs them).
 #
 #   in_private_session SCRIPT [ARGS...]  runs the script inside a session bus of its own
+#   run_in_private_sessions SCRIPT [ARGS...] [-- VALUE...]   a script's start: outside a
+#                         session of its own, runs the script again inside one, once for each
+#                         value given as its last argument (or once), and exits; inside, returns
 #   atspi_start           the accessibility bus, its registry and an event listener; exports
 #                         what makes Qt talk to it
 #   atspi COMMAND [ARGS...]   tests/atspi_driver.py on the program $pid (see its help); a
@@ -17,6 +20,25 @@ atspi_python=/usr/bin/python3
 # dbus-run-session ends the session bus when the script ends, however it ends.
 in_private_session() {
     FIVEGAME_PRIVATE_SESSION=1 dbus-run-session -- "$@"
+}
+
+run_in_private_sessions() {
+    [ "${FIVEGAME_PRIVATE_SESSION:-}" = 1 ] && return 0
+    local fixed=() value
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        fixed+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    if [ $# -eq 0 ]; then
+        in_private_session "${fixed[@]}"
+        exit
+    fi
+    for value in "$@"; do
+        echo "=== $value"
+        in_private_session "${fixed[@]}" "$value" || exit
+    done
+    exit 0
 }
 
 # Waits up to $2 seconds until the session bus has an owner for the name $1.
