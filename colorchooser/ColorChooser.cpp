@@ -1,9 +1,8 @@
 #include "ColorChooser.h"
 
-#include "Accessibility.h"
-#include "AccessibleLeaf.h"
-#include "ReaderGeometry.h"
-#include "WindowSystem.h"
+#include "platform/Accessibility.h"
+#include "platform/AccessibleLeaf.h"
+#include "platform/ReaderGeometry.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -855,20 +854,4 @@ void TColorChooser::done(int Result) {
         ShowColor(nullptr);
     }
     QDialog::done(Result);
-}
-
-TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
-
-bool TColorDialog::Execute() {
-    // One showing at a time: a second request while it is open is refused.
-    if (FDialog != nullptr && FDialog->isVisible())
-        return false;
-    if (FDialog == nullptr)
-        FDialog = new TColorChooser(FOwner);
-    FDialog->SetCurrentColor(ToQColor(FColor));
-    const bool confirmed = FDialog->exec() == QDialog::Accepted;
-    if (confirmed)
-        FColor = FromQColor(FDialog->CurrentColor());
-    SettleWindowSystemRecords();
-    return confirmed;
 }

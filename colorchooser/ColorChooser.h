@@ -1,11 +1,14 @@
 #pragma once
-// A colour chooser of our own, the same on every desktop: basic and custom swatches, a
-// hue/saturation field with a value strip, and exact values in spin boxes and an HTML field.
-// It reads and writes nothing outside the process: its custom colours last for the run.
-// TColorDialog, at the end, is the component that runs it and keeps its colour.
-
-#include "Classes.h"
-#include "Graphics.h"
+// A colour chooser of the game's own, the same on every desktop: basic and custom swatches, a
+// hue and saturation field with a value strip, and exact values in spin boxes and an HTML
+// field. It reads and writes nothing outside the process: its custom colours last for the run.
+//
+// Why not Qt's QColorDialog: it keeps its custom colours through QSettings, which could be
+// pointed at a folder that cannot be written (QSettings::setPath), with Qt's own dialog forced
+// over the desktop's (Qt::AA_DontUseNativeDialogs, before the application starts); but to
+// screen readers each of its colour grids is one object with no cell named, and its hue field
+// and value strip take no keyboard focus. Here each swatch is a named cell and every part
+// works by keyboard.
 
 #include <QColor>
 #include <QDialog>
@@ -211,23 +214,4 @@ private:
     QDialogButtonBox *FButtons;
     QLabel *FBasicLabel, *FCustomLabel, *FHueLabel, *FSatLabel, *FValLabel, *FRedLabel,
         *FGreenLabel, *FBlueLabel, *FHtmlLabel;
-};
-
-// A colour chooser that remembers its colour: each run starts on the last colour confirmed
-// in it (black at first), never on a colour given by the caller's controls.
-class TColorDialog : public TComponent {
-public:
-    explicit TColorDialog(QWidget *AOwner);
-
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
-
-    // Runs the chooser modally; true when the user confirmed a colour, which Color() then is.
-    bool Execute();
-
-private:
-    QWidget *FOwner;
-    TColor FColor = clBlack;
-    // Built on first use, so that it costs nothing at start-up, then kept.
-    TColorChooser *FDialog = nullptr;
 };

@@ -2,7 +2,7 @@
 // colours kept by OK and dropped by Cancel, the keyboard, screen readers, translations,
 // sharpness at any device pixel ratio, and nothing read from or written to the user's files.
 
-#include "platform/ColorChooser.h"
+#include "colorchooser/ColorChooser.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "FormsFixture.h"
 
-#include "platform/ColorChooser.h"
+#include "colorchooser/ColorChooser.h"
 
 #include <QAccessible>
 #include <QScreen>

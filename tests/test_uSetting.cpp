@@ -3,7 +3,8 @@
 
 #include "FormsFixture.h"
 
-#include "platform/ColorChooser.h"
+#include "colorchooser/ColorChooser.h"
+#include "colorchooser/ColorDialog.h"
 #include "platform/Title.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // The settings dialog: the board's size and its three colours, read from the board when shown
 // and written back only by "确定".
 
-#include "platform/ColorChooser.h"
+#include "colorchooser/ColorDialog.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
