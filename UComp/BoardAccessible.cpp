@@ -299,8 +299,8 @@ void InstallBoardAccessibility() {
 namespace BoardAccessibility {
 
 QString CellName(long long X, long long Y, int Value) {
-    const QString content = Value == 1   ? PlayerOneName
-                            : Value == 2 ? PlayerTwoName
+    const QString content = Value == 1   ? SideName(LpP1)
+                            : Value == 2 ? SideName(LpP2)
                                          : QStringLiteral("空");
     return QStringLiteral("第%1列第%2行，%3").arg(X + 1).arg(Y + 1).arg(content);
 }

@@ -113,8 +113,7 @@ void TFiveGame::SetVDistance(std::int32_t Value) {
 }
 
 void TFiveGame::MakeMove(std::int32_t X, std::int32_t Y) {
-    // The side to move is the one that did not move last.
-    const TLastPlayer mover = FLastPlayer == LpP2 ? LpP1 : LpP2;
+    const TLastPlayer mover = SideToMove(FLastPlayer);
     const bool placed = mover == LpP1 ? AddP1Chessman(X, Y) : AddP2Chessman(X, Y);
     if (!placed) {
         BoardAccessibility::CellPlayed(this, false);

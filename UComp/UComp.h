@@ -17,6 +17,14 @@ enum TLastPlayer : std::uint8_t { LpP1 = 0, LpP2 = 1 };
 // The names by which every text of the game calls the two sides.
 inline const QString PlayerOneName = QStringLiteral("第一位选手");
 inline const QString PlayerTwoName = QStringLiteral("第二位选手");
+inline const QString &SideName(TLastPlayer Side) {
+    return Side == LpP1 ? PlayerOneName : PlayerTwoName;
+}
+
+// The side to move: the board keeps the side that moved last, so it is the other one.
+constexpr TLastPlayer SideToMove(TLastPlayer LastPlayer) {
+    return LastPlayer == LpP2 ? LpP1 : LpP2;
+}
 
 using TGameEvent = TEvent<void(TObject *S, TLastPlayer P)>;
 

@@ -7,12 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-inline QString SideName(TLastPlayer p) {
+// The log's short name of a side.
+inline QString SideTag(TLastPlayer p) {
     return p == LpP1 ? QStringLiteral("P1") : QStringLiteral("P2");
 }
 
 inline QString EventEntry(const char *event, TLastPlayer p) {
-    return QString::fromLatin1(event) + QLatin1Char(' ') + SideName(p);
+    return QString::fromLatin1(event) + QLatin1Char(' ') + SideTag(p);
 }
 
 class LoggingBoard : public TFiveGame {

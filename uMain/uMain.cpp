@@ -9,16 +9,12 @@
 
 namespace {
 
-const QString PlayerOne = QStringLiteral("第一位选手");
-const QString PlayerTwo = QStringLiteral("第二位选手");
-
-// The board's record is the side that moved last, so the side to move is the other one.
 const QString &NameOfSideToMove(TLastPlayer LastPlayer) {
-    return LastPlayer == LpP1 ? PlayerTwo : PlayerOne;
+    return SideName(SideToMove(LastPlayer));
 }
 
 QString WinnerText(TLastPlayer Winner) {
-    return Winner == LpP1 ? QStringLiteral("第一位选手赢了") : QStringLiteral("第二位选手赢了");
+    return SideName(Winner) + QStringLiteral("赢了");
 }
 
 const QString PromptFormat = QStringLiteral("请%S出棋");
