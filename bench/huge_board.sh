@@ -68,7 +68,7 @@ answer_row() {
 
 start_game "$(realpath "$build/FiveGame")"
 top=$(board_top)
-[ "$top" = 20 ] || echo "note: the board starts at y = $top, not 20" >&2
+[ "$top" = "$menu_height" ] || echo "note: the board starts at y = $top, not $menu_height" >&2
 
 # Player one's black stone on cell (0, 0) of the 5 x 5 board.
 x=$(cell_x 0)

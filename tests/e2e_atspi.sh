@@ -79,10 +79,10 @@ atspi app FiveGame
 dialog=$(await_window '^Setting$' 10) || fail "no window Setting on the screen"
 atspi tree
 
-# 线条颜色 at client (8, 40, 48, 13); a click before the dialog takes input is lost, so it is
-# repeated until the chooser shows.
+# 线条颜色: a click before the dialog takes input is lost, so it is repeated until the chooser
+# shows.
 for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$dialog" 20 46 click 1
+    dialog_click "${dialog_line_colour[@]}"
     atspi_try --timeout 2 await 'dialog:Select Color' 1 2>/dev/null && break
 done
 atspi await 'dialog:Select Color' 1

@@ -167,7 +167,7 @@ await_active "$wid" || fail "Alt+Tab did not come back to the window"
 xdotool key Right
 await_cursor_in 4 2
 echo "Alt+Tab away and back: Right still moves the board's cursor"
-click_at 300 $((top + 563 + 9))
+click_at 300 $((top + board_height + status_height / 2))
 xdotool key Left
 await_cursor_in 3 2
 echo "a click on the status bar: Left still moves the board's cursor"

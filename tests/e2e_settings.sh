@@ -31,11 +31,11 @@ open_chooser() {
     click_at "$(menu_x 1 "$top")" $((top / 2))
     dialog=$(await_window '^Setting$' 10) || true
     [ -n "$dialog" ] || fail "no settings dialog"
-    # 线条颜色 at client (8, 40, 48, 13); a click before the dialog takes input is lost, so
-    # it is repeated until the chooser shows.
+    # 线条颜色: a click before the dialog takes input is lost, so it is repeated until the
+    # chooser shows.
     chooser=
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --window "$dialog" 20 46 click 1
+        dialog_click "${dialog_line_colour[@]}"
         chooser=$(await_window "^$1\$" 2) || true
         [ -n "$chooser" ] && break
     done

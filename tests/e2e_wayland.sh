@@ -69,8 +69,8 @@ walk(json.load(sys.stdin))'
 # Before the dialog opens, the only red on the screen is the board's grid, 20 pixels into it.
 if [ "$compositor" = weston ]; then
     read -r grid_x grid_y < <(await_colour FF0000) || fail "the board does not show on the screen"
-    board_x=$((grid_x - board_margin))
-    board_y=$((grid_y - board_margin))
+    board_x=$((grid_x - board_margin_x))
+    board_y=$((grid_y - board_margin_y))
 fi
 
 atspi press 'menu item:设置'
@@ -78,20 +78,17 @@ atspi await dialog:Setting 1
 atspi app FiveGame
 atspi tree | awk '/^  dialog/ { shown = 1; print; next } /^  [^ ]/ { shown = 0 } shown'
 [ "$compositor" = sway ] && sway_view
-# Where the compositor put it: player two's swatch, the only yellow on the screen, sits at
-# (8, 96) in the dialog's client area.
+# Where the compositor put it: player two's swatch is the only yellow on the screen.
 if [ "$compositor" != weston ]; then
     echo "($compositor: the screen is not captured)"
 elif read -r swatch_x swatch_y < <(await_colour FFFF00); then
-    dialog_x=$((swatch_x - 8))
-    dialog_y=$((swatch_y - 96))
+    dialog_x=$((swatch_x - dialog_player_two_colour_at[0]))
+    dialog_y=$((swatch_y - dialog_player_two_colour_at[1]))
     echo "on the screen: the main window's board at ($board_x, $board_y)," \
         "the settings dialog's client area at ($dialog_x, $dialog_y)"
-    # The main window's content is 726 x 602 with the menu bar above the board; the dialog's
-    # client area 195 x 131.
-    menu=$(atspi extents frame:Form1/table:棋盘 | sed -E 's/.*, ([0-9]+)\)$/\1/')
-    off_x=$((dialog_x + 195 / 2 - (board_x + 726 / 2)))
-    off_y=$((dialog_y + 131 / 2 - (board_y - menu + 602 / 2)))
+    # The main window's content has the menu bar above the board.
+    off_x=$((dialog_x + dialog_width / 2 - (board_x + main_width / 2)))
+    off_y=$((dialog_y + dialog_height / 2 - (board_y - menu_height + main_height / 2)))
     echo "the dialog's middle is ($off_x, $off_y) from the main window's middle"
     echo "through the bus: $(atspi extents frame:Form1/table:棋盘); $(atspi extents dialog:Setting)"
 else

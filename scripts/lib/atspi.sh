@@ -121,6 +121,7 @@ harness_on_fail() {
 
 # Starts the program and waits for its main window on the accessibility bus; sets $pid.
 atspi_start_game() {
+    load_layout "$1"
     "$@" 2>"$work/stderr" &
     pid=$!
     atspi await frame:Form1 >/dev/null || fail "no window Form1 on the accessibility bus"

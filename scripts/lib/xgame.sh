@@ -7,15 +7,24 @@
 #   wayland_start [WxH] [COMPOSITOR]   a private headless Wayland compositor instead: weston
 #                         (the default), sway, cage or mutter, at 1024x768 unless told; exports
 #                         WAYLAND_DISPLAY, unsets DISPLAY; wayland_shot captures weston's screen
-#   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid
+#   start_game PROGRAM [ARGS...]   starts it, waits for its main window: sets $pid and $wid,
+#                         and the game's layout (load_layout)
 #   set_board_size COLUMNS ROWS    "设置", both size boxes, "确定"; waits for the dialog to go
 #
 # Coordinates are the screen's pixels; a caller that runs the game at a whole screen scale
 # (QT_SCALE_FACTOR) sets $scale to it.
 
-# The board's design geometry: the grid starts 20 pixels in and down, cells are 30 wide.
-board_margin=20
-board_cell=30
+# The game's layout, as its own classes lay it out: FiveGameLayout, beside the program, prints
+# it (board_margin_x, board_margin_y, board_cell, board_width, board_height, main_width,
+# main_height, menu_height, status_height, dialog_width, dialog_height, and the middles of the
+# settings dialog's controls: dialog_columns_box, dialog_rows_box, dialog_ok,
+# dialog_line_colour, with dialog_player_two_colour_at, the swatch's top left corner).
+load_layout() {
+    local probe
+    probe=$(dirname "$(realpath "$1")")/FiveGameLayout
+    [ -x "$probe" ] || return 0
+    eval "$(QT_QPA_PLATFORM=offscreen "$probe" 2>/dev/null)"
+}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -181,6 +190,7 @@ await_gone() {
 
 # Starts the program and waits for its main window; sets $pid and $wid.
 start_game() {
+    load_layout "$1"
     "$@" 2>"$work/stderr" &
     pid=$!
     wid=$(await_window '^Form1$') || true
@@ -219,26 +229,26 @@ await_pixel() {
     fail "pixel ($x, $y) is $got, expected $want"
 }
 
-# Where the board starts below the menu bar: its grid's top line, board_margin pixels down, is
-# the first red pixel of the column at x = board_margin + 5 (both times the scale).
+# Where the board starts below the menu bar: its grid's top line, board_margin_y pixels down,
+# is the first red pixel of the column board_margin_x + 5 pixels in (both times the scale).
 board_top() {
     local s=${scale:-1} grid_top
     shot
-    grid_top=$(convert "$work/shot.png" -crop "1x$((200 * s))+$(((board_margin + 5) * s))+0" \
+    grid_top=$(convert "$work/shot.png" -crop "1x$((200 * s))+$(((board_margin_x + 5) * s))+0" \
         +repage txt:- | awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
     [ -n "$grid_top" ] || fail "no red grid line found"
-    echo $((grid_top - board_margin * s))
+    echo $((grid_top - board_margin_y * s))
 }
 
 # The middle of a column or a row of the board at its design geometry, in screen pixels from
 # the board's top left corner.
-cell_x() { echo $(((board_margin + $1 * board_cell + board_cell / 2) * ${scale:-1})); }
-cell_y() { cell_x "$1"; }
+cell_x() { echo $(((board_margin_x + $1 * board_cell + board_cell / 2) * ${scale:-1})); }
+cell_y() { echo $(((board_margin_y + $1 * board_cell + board_cell / 2) * ${scale:-1})); }
 
 # The x of the middle of the n-th menu caption: the captions are the clusters of dark pixels
 # in the band above the board.
 menu_x() {
-    local n=$1 band=$2 width=$((726 * ${scale:-1}))
+    local n=$1 band=$2 width=$((board_width * ${scale:-1}))
     shot
     convert "$work/shot.png" -crop "${width}x${band}+0+0" +repage -colorspace gray \
         -threshold 50% -negate -filter box -resize "${width}x1!" txt:- |
@@ -253,12 +263,7 @@ click_at() { xdotool mousemove --window "${3:-$wid}" "$1" "$2" click 1; }
 # Clicks a cell of the board, whose top is $top below the window's top.
 click_cell() { click_at "$(cell_x "$1")" $((top + $(cell_y "$2"))); }
 
-# The settings dialog's controls, by the middles of their design rectangles in its client area.
-dialog_columns_box=(61 15)
-dialog_rows_box=(118 15)
-dialog_ok=(149 103)
-
-# Clicks the settings dialog $dialog at a point of its design, then runs any further xdotool
+# Clicks the settings dialog $dialog at a point of its layout, then runs any further xdotool
 # commands given.
 dialog_click() {
     local x=$1 y=$2 s=${scale:-1}
