@@ -1,8 +1,8 @@
 #pragma once
 // What a screen reader sees of the board: a table named "棋盘" whose children are objects for
 // the cell the next key starts from and the cells the keyboard's focus has visited, each made
-// when first needed and named by its column, row and content. Only cells that show are kept, and at most as many as show, so a
-// board of any size costs a screen reader what the visible cells cost.
+// when first needed and named by its column, row and content. Only cells that show are kept, and at
+// most as many as show, so a board of any size costs a screen reader what the visible cells cost.
 
 class TFiveGame;
 class QString;

@@ -109,8 +109,8 @@ int main(int argc, char *argv[]) {
     std::printf("%-22s %10d %12d %9s\n", "figure", games / 10, games, "growth");
     std::printf("%-22s %8.0f KiB %8.0f KiB %8.2f %%\n", "resident memory", first.ResidentKiB,
                 last.ResidentKiB, 100.0 * (last.ResidentKiB / first.ResidentKiB - 1.0));
-    std::printf("%-22s %8.0f KiB %8.0f KiB %8.2f %%\n", "heap in use", first.HeapKiB,
-                last.HeapKiB, 100.0 * (last.HeapKiB / first.HeapKiB - 1.0));
+    std::printf("%-22s %8.0f KiB %8.0f KiB %8.2f %%\n", "heap in use", first.HeapKiB, last.HeapKiB,
+                100.0 * (last.HeapKiB / first.HeapKiB - 1.0));
     std::printf("heap per box after the first reading: %.0f bytes (target: growth under 3 %%)\n",
                 1024.0 * (last.HeapKiB - first.HeapKiB) / (games - games / 10));
     delete Form2;

@@ -5,9 +5,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "Placement.h"
 
 #include <QEvent>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <utility>

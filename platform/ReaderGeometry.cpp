@@ -49,7 +49,6 @@ QPoint PointFromScreenReaders(const QPoint &Point, const QWidget *On) {
     if (!ReadersTakeScreenPixels || scale.Factor == 1)
         return Point;
     const QPoint from = Point - scale.Origin;
-    return scale.Origin +
-           QPoint(static_cast<int>(std::floor(from.x() / scale.Factor)),
-                  static_cast<int>(std::floor(from.y() / scale.Factor)));
+    return scale.Origin + QPoint(static_cast<int>(std::floor(from.x() / scale.Factor)),
+                                 static_cast<int>(std::floor(from.y() / scale.Factor)));
 }

@@ -23,5 +23,7 @@ QPoint PointFromScreenReaders(const QPoint &Point, const QWidget *On);
 class TAccessibleWidget : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
-    QRect rect() const override { return RectForScreenReaders(QAccessibleWidget::rect(), widget()); }
+    QRect rect() const override {
+        return RectForScreenReaders(QAccessibleWidget::rect(), widget());
+    }
 };

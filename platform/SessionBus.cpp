@@ -43,13 +43,14 @@ bool AutolaunchedBusRunning() {
     using TAtom = unsigned long;
     using TXInternAtom = TAtom (*)(Display *, const char *, int);
     using TXGetSelectionOwner = unsigned long (*)(Display *, TAtom);
-    const auto internAtom = reinterpret_cast<TXInternAtom>(
-        QLibrary::resolve(QStringLiteral("X11"), 6, "XInternAtom"));
+    const auto internAtom =
+        reinterpret_cast<TXInternAtom>(QLibrary::resolve(QStringLiteral("X11"), 6, "XInternAtom"));
     const auto selectionOwner = reinterpret_cast<TXGetSelectionOwner>(
         QLibrary::resolve(QStringLiteral("X11"), 6, "XGetSelectionOwner"));
     if (internAtom == nullptr || selectionOwner == nullptr)
         return false;
-    const QByteArray name = "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + '_' + machine;
+    const QByteArray name =
+        "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + '_' + machine;
     const TAtom selection = internAtom(x11->display(), name.constData(), 1);
     return selection != 0 && selectionOwner(x11->display(), selection) != 0;
 #else

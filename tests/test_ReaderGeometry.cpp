@@ -44,9 +44,9 @@ void TestReaderGeometry::initTestCase() {
 
 void TestReaderGeometry::objectsInScreenPixels_data() {
     QTest::addColumn<QString>("object");
-    for (const char *object : {"main window", "settings dialog", "swatch", "menu bar",
-                               "menu command", "board", "board's cell", "status panel",
-                               "chooser's grid", "chooser's cell"})
+    for (const char *object :
+         {"main window", "settings dialog", "swatch", "menu bar", "menu command", "board",
+          "board's cell", "status panel", "chooser's grid", "chooser's cell"})
         QTest::newRow(object) << QString(object);
 }
 
