@@ -68,7 +68,7 @@ void ShowModalBox(const QString &Text, TBoxIcon Icon) {
     // when the answer comes, within a tenth of a second; a key whose widget has gone by then
     // is lost with its memory. The box goes a moment later, after any such answer.
     if (box != nullptr)
-        QTimer::singleShot(KeyAnswerTime, box, &QObject::deleteLater);
+        QTimer::singleShot(KeyAnswerTime, box.data(), SLOT(deleteLater()));
     SettleWindowSystemRecords();
 }
 
