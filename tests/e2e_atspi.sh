@@ -136,11 +136,7 @@ for _ in $(seq 100); do grep -q '^ready$' "$work/keys" && break; sleep 0.1; done
 grep -q '^ready$' "$work/keys" || fail "the key listener did not start: $(cat "$work/keys.log")"
 top=$(board_top)
 for game in 1 2 3; do
-    for column in 0 1 2 3; do
-        click_cell "$column" 0
-        click_cell "$column" 1
-    done
-    click_cell 4 0
+    win_by_clicks
     box=$(await_window '^Fivegame$' 10) || fail "no winner's box in game $game"
     xdotool windowfocus --sync "$box" key Return
     await_gone '^Fivegame$' 5 || fail "Return did not close the winner's box in game $game"

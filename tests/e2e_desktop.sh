@@ -210,11 +210,7 @@ echo "a drag that ends 25 pixels off the edges stays there"
 
 # A won game: the winner's box in the middle of the whole screen, not of the work area.
 top=$(board_top)
-for column in 0 1 2 3; do
-    click_cell "$column" 0
-    click_cell "$column" 1
-done
-click_cell 4 0
+win_by_clicks
 box=$(await_window '^Fivegame$' 10) || fail "no winner's box"
 await_middle_near "$box" "$((screen_w / 2)) $((screen_h / 2))" \
     "the winner's box is not centred on the screen"

@@ -263,6 +263,17 @@ click_at() { xdotool mousemove --window "${3:-$wid}" "$1" "$2" click 1; }
 # Clicks a cell of the board, whose top is $top below the window's top.
 click_cell() { click_at "$(cell_x "$1")" $((top + $(cell_y "$2"))); }
 
+# A game won by clicks: the side to move fills row 0 and the other side row 1, and the first
+# side's fifth stone, on (4, 0), completes five. Needs $top.
+win_by_clicks() {
+    local column
+    for column in 0 1 2 3; do
+        click_cell "$column" 0
+        click_cell "$column" 1
+    done
+    click_cell 4 0
+}
+
 # Clicks the settings dialog $dialog at a point of its layout, then runs any further xdotool
 # commands given.
 dialog_click() {
