@@ -122,10 +122,12 @@ orca_start() {
     orca_settings "$lang"
     speechd_start
     # One Orca a user: with one running already, a second refuses to start. (Orca's own
-    # --replace would end every other Orca of the user, the test's or not.)
-    if pgrep -u "$(id -u)" -x orca >/dev/null; then
-        fail "another Orca runs for this user; only one can"
-    fi
+    # --replace would end every other Orca of the user, the test's or not.) One that has ended
+    # but is not yet reaped does not count.
+    local other
+    for other in $(pgrep -u "$(id -u)" -x orca || true); do
+        running "$other" && fail "another Orca runs for this user; only one can"
+    done
     # Orca's log to its standard output, a pseudo-terminal, so that Python writes it a line at
     # a time (to a file it would buffer it); script copies it into the file as it comes.
     LANG=$lang LANGUAGE='' script -qfc "orca -u '$XDG_DATA_HOME/orca' --debug-file /dev/stdout" \
@@ -137,6 +139,12 @@ orca_start() {
     done
     grep -q -a 'ORCA: Startup complete' "$work/orca.log" ||
         fail "Orca did not start: $(tail -n 20 "$work/orca.log" "$work/orca.err")"
+    # Orca itself, below script and its shell: stopped first at the end and awaited, so that it
+    # does not outlive the test (script's end only hangs up on it, which Orca may take its
+    # time over).
+    for other in $(pgrep -u "$(id -u)" -x orca || true); do
+        running "$other" && harness_pids+=("$other")
+    done
     echo "Orca runs under LANG=$lang"
 }
 
