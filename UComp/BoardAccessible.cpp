@@ -55,10 +55,6 @@ bool DoBoardAction(TFiveGame *board, const QString &name) {
 
 using TCell = TBoardGeometry::TCell;
 
-bool SameCell(const TCell &a, const TCell &b) {
-    return a.X == b.X && a.Y == b.Y;
-}
-
 class TCellAccessible;
 
 class TBoardAccessible : public TAccessibleWidget {
@@ -130,12 +126,13 @@ private:
     };
     bool Showing(const TCell &cell) const {
         const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
-        return showing && cell.X >= showing->First.X && cell.X <= showing->Last.X &&
-               cell.Y >= showing->First.Y && cell.Y <= showing->Last.Y;
+        return showing && showing->Contains(cell);
     }
     // Drops the objects of cells that no longer show, once for each change of what shows.
     void Sweep() const;
     QAccessible::Id Make(const TCell &cell) const;
+    // The cell's entry, made if there is none.
+    TEntry &Entry(const TCell &cell) const;
 
     // The cells' objects, the oldest first.
     mutable std::vector<TEntry> FCells;
@@ -190,7 +187,7 @@ public:
         state.focusable = true;
         state.selectable = true;
         const auto focus = FBoard != nullptr ? FBoard->FocusCell() : std::nullopt;
-        state.focused = FBoard != nullptr && FBoard->hasFocus() && focus && SameCell(*focus, FCell);
+        state.focused = FBoard != nullptr && FBoard->hasFocus() && focus == FCell;
         state.disabled = FBoard == nullptr || !FBoard->Enabled();
         return state;
     }
@@ -235,36 +232,35 @@ QAccessible::Id TBoardAccessible::Make(const TCell &cell) const {
     return QAccessible::registerAccessibleInterface(object); // NOLINT(*NewDeleteLeaks)
 }
 
-QAccessibleInterface *TBoardAccessible::Object(const TCell &cell) const {
+TBoardAccessible::TEntry &TBoardAccessible::Entry(const TCell &cell) const {
     Sweep();
-    for (const TEntry &entry : FCells)
-        if (SameCell(entry.Cell, cell))
-            return QAccessible::accessibleInterface(entry.Id);
+    for (TEntry &entry : FCells)
+        if (entry.Cell == cell)
+            return entry;
     // At most as many as show: the oldest gives way.
     const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
-    const auto most = showing ? (showing->Last.X - showing->First.X + 1) *
-                                    (showing->Last.Y - showing->First.Y + 1)
-                              : 0;
+    const TBoardGeometry::Pixel most = showing ? showing->Count() : 0;
     if (!FCells.empty() && static_cast<TBoardGeometry::Pixel>(FCells.size()) >= most) {
         QAccessible::deleteAccessibleInterface(FCells.front().Id);
         FCells.erase(FCells.begin());
     }
-    FCells.push_back({cell, Make(cell)});
-    return QAccessible::accessibleInterface(FCells.back().Id);
+    return FCells.emplace_back(TEntry{cell, Make(cell)});
+}
+
+QAccessibleInterface *TBoardAccessible::Object(const TCell &cell) const {
+    return QAccessible::accessibleInterface(Entry(cell).Id);
 }
 
 void TBoardAccessible::TellFocus(const TCell &cell) {
-    Object(cell);
-    auto entry = std::find_if(FCells.begin(), FCells.end(),
-                              [&](const TEntry &e) { return SameCell(e.Cell, cell); });
-    if (entry->Id == FFocusId) {
-        QAccessible::deleteAccessibleInterface(entry->Id);
-        entry->Id = Make(cell);
+    TEntry &entry = Entry(cell);
+    if (entry.Id == FFocusId) {
+        QAccessible::deleteAccessibleInterface(entry.Id);
+        entry.Id = Make(cell);
     }
-    FFocusId = entry->Id;
+    FFocusId = entry.Id;
     ++FTold;
     QAccessibleEvent event(Board(), QAccessible::Focus);
-    event.setChild(static_cast<int>(entry - FCells.begin()));
+    event.setChild(static_cast<int>(&entry - FCells.data()));
     NotifyAccessibility(event);
 }
 

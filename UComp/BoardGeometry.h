@@ -61,6 +61,7 @@ struct TBoardGeometry {
     struct TCell {
         Pixel X;
         Pixel Y;
+        friend bool operator==(const TCell &, const TCell &) = default;
     };
 
     // The cell a press at (x, y) falls in, or nothing for a press outside the grid rectangle.
@@ -81,6 +82,14 @@ struct TBoardGeometry {
     struct TRange {
         TCell First;
         TCell Last;
+        bool Contains(const TCell &c) const {
+            return c.X >= First.X && c.X <= Last.X && c.Y >= First.Y && c.Y <= Last.Y;
+        }
+        // The cell of the range nearest to c.
+        TCell Clamp(const TCell &c) const {
+            return {std::clamp(c.X, First.X, Last.X), std::clamp(c.Y, First.Y, Last.Y)};
+        }
+        Pixel Count() const { return (Last.X - First.X + 1) * (Last.Y - First.Y + 1); }
     };
     std::optional<TRange> CellsShowing(Pixel width, Pixel height) const {
         if (CellWidth <= 0)

@@ -289,9 +289,7 @@ TBoardGeometry::TCell TFiveGame::MiddleCell(const TBoardGeometry::TRange &Showin
     const Pixel top = std::max<Pixel>(0, grid.RowTop(0));
     const Pixel bottom = std::min<Pixel>(Height(), grid.RowTop(FRows));
     const auto middle = grid.CellAt((left + right - 1) / 2, (top + bottom - 1) / 2);
-    return middle ? TBoardGeometry::TCell{std::clamp(middle->X, Showing.First.X, Showing.Last.X),
-                                          std::clamp(middle->Y, Showing.First.Y, Showing.Last.Y)}
-                  : Showing.First;
+    return middle ? Showing.Clamp(*middle) : Showing.First;
 }
 
 std::optional<TBoardGeometry::TCell> TFiveGame::FocusCell() const {
@@ -300,12 +298,11 @@ std::optional<TBoardGeometry::TCell> TFiveGame::FocusCell() const {
         return std::nullopt;
     if (!FCursor)
         return MiddleCell(*showing);
-    return TBoardGeometry::TCell{std::clamp(FCursor->X, showing->First.X, showing->Last.X),
-                                 std::clamp(FCursor->Y, showing->First.Y, showing->Last.Y)};
+    return showing->Clamp(*FCursor);
 }
 
 void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {
-    const bool moved = !FCursor || FCursor->X != Cell.X || FCursor->Y != Cell.Y;
+    const bool moved = FCursor != Cell;
     FCursor = Cell;
     if ((moved || Appears) && CursorShown())
         Invalidate();
