@@ -16,8 +16,9 @@
 
 namespace {
 
-// Longer than Qt waits for a screen reader's answer to a key (100 ms).
-constexpr int KeyAnswerTime = 1000;
+// How long a closed box stays, well past the time Qt waits for a screen reader's answer to a
+// key (100 ms).
+constexpr int ClosedBoxLingers = 1000;
 
 // The window a box belongs to, which the window system keeps it above and with: the modal
 // window that holds the input, or else the main form.
@@ -45,12 +46,7 @@ protected:
         QScreen *where = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
         const QRect screen = where->geometry();
         KeepFramePlaced(
-            this,
-            [screen](QSize frame) {
-                return QPoint(screen.x() + (screen.width() - frame.width()) / 2,
-                              screen.y() + (screen.height() - frame.height()) / 2);
-            },
-            near);
+            this, [screen](QSize frame) { return CentredOn(screen, frame); }, near);
     }
 };
 
@@ -68,7 +64,7 @@ void ShowModalBox(const QString &Text, TBoxIcon Icon) {
     // when the answer comes, within a tenth of a second; a key whose widget has gone by then
     // is lost with its memory. The box goes a moment later, after any such answer.
     if (box != nullptr)
-        QTimer::singleShot(KeyAnswerTime, box.data(), SLOT(deleteLater()));
+        QTimer::singleShot(ClosedBoxLingers, box.data(), SLOT(deleteLater()));
     SettleWindowSystemRecords();
 }
 

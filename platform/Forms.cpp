@@ -171,8 +171,8 @@ void TForm::PlaceBeforeShowing() {
     KeepFramePlaced(
         this,
         [over, desktop](QSize frame) {
-            return QPoint(std::max(over.x() + (over.width() - frame.width()) / 2, desktop.left()),
-                          std::max(over.y() + (over.height() - frame.height()) / 2, desktop.top()));
+            const QPoint at = CentredOn(over, frame);
+            return QPoint(std::max(at.x(), desktop.left()), std::max(at.y(), desktop.top()));
         },
         mainForm);
 }

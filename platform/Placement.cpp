@@ -128,8 +128,7 @@ private:
 
 } // namespace
 
-QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like) {
-    const QSize frame = FrameSize(window, like);
+QPoint CentredOn(const QRect &area, QSize frame) {
     return {area.x() + (area.width() - frame.width()) / 2,
             area.y() + (area.height() - frame.height()) / 2};
 }

@@ -12,9 +12,8 @@
 
 class QWidget;
 
-// Where a window's frame must go to be centred on `area`. A window not yet mapped has no known
-// frame, so the decorations of `like` (a window already shown, or null for none) stand in.
-QPoint CentredFramePosition(const QWidget *window, const QRect &area, const QWidget *like);
+// Where a frame of the given size goes to be centred on `area`.
+QPoint CentredOn(const QRect &area, QSize frame);
 
 // Moves a window so that its frame's top left corner is at `at`. Qt places a window that has
 // no known frame yet as if it had none, so there the decorations of `like` are allowed for.
