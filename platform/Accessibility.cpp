@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
-#include <QApplication>
+#include "Modality.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -91,10 +92,7 @@ void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) 
 }
 
 bool HoldsFocus(const QWidget *Widget) {
-    if (Widget == nullptr || !Widget->hasFocus())
-        return false;
-    const QWidget *modal = QApplication::activeModalWidget();
-    return modal == nullptr || modal == Widget->window();
+    return Widget != nullptr && Widget->hasFocus() && !BlockedByModal(Widget);
 }
 
 void Announce(const QString &Text, QWidget *While) {

@@ -1,10 +1,11 @@
 #include "SessionBus.h"
 
+#include "WindowSystem.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 
 #if QT_CONFIG(xcb)
 #include <pwd.h>
@@ -24,10 +25,6 @@ QProcessEnvironment &Starting() {
 // selection named after the user and the machine.
 bool AutolaunchedBusRunning() {
 #if QT_CONFIG(xcb)
-    auto *x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    if (x11 == nullptr || x11->display() == nullptr)
-        return false;
     QByteArray machine;
     for (const char *path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
         QFile file(QString::fromLatin1(path));
@@ -39,20 +36,8 @@ bool AutolaunchedBusRunning() {
     const passwd *user = getpwuid(getuid());
     if (machine.isEmpty() || user == nullptr)
         return false;
-    // Looked up in the library Qt has already loaded, so that building needs no X11 headers.
-    using TAtom = unsigned long;
-    using TXInternAtom = TAtom (*)(Display *, const char *, int);
-    using TXGetSelectionOwner = unsigned long (*)(Display *, TAtom);
-    const auto internAtom =
-        reinterpret_cast<TXInternAtom>(QLibrary::resolve(QStringLiteral("X11"), 6, "XInternAtom"));
-    const auto selectionOwner = reinterpret_cast<TXGetSelectionOwner>(
-        QLibrary::resolve(QStringLiteral("X11"), 6, "XGetSelectionOwner"));
-    if (internAtom == nullptr || selectionOwner == nullptr)
-        return false;
-    const QByteArray name =
-        "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + '_' + machine;
-    const TAtom selection = internAtom(x11->display(), name.constData(), 1);
-    return selection != 0 && selectionOwner(x11->display(), selection) != 0;
+    return XSelectionOwned("_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + '_' +
+                           machine);
 #else
     return false;
 #endif
