@@ -285,11 +285,7 @@ TBoardAccessible *BoardInterface(TFiveGame *board) {
 } // namespace
 
 void InstallBoardAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(BoardFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory(BoardFactory);
 }
 
 namespace BoardAccessibility {

@@ -235,11 +235,7 @@ void TellCurrent(TColorGrid *Grid) {
 TColorGrid::TColorGrid(int ARows, int AColumns, const QColor &AFill, QWidget *AParent)
     : QWidget(AParent), FRows(ARows), FColumns(AColumns),
       FColors(static_cast<qsizetype>(ARows) * AColumns, AFill) {
-    static const bool installed = [] {
-        QAccessible::installFactory(ChooserFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory(ChooserFactory);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(FColumns * CellWidth, FRows * CellHeight);
     SetCurrent(0);

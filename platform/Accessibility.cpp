@@ -10,9 +10,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,14 @@ void NotifyAccessibility(QAccessibleEvent &event) {
 
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) {
     Listener() = std::move(listener);
+}
+
+void InstallAccessibleFactory(QAccessible::InterfaceFactory Factory) {
+    static std::vector<QAccessible::InterfaceFactory> installed;
+    if (std::find(installed.begin(), installed.end(), Factory) != installed.end())
+        return;
+    installed.push_back(Factory);
+    QAccessible::installFactory(Factory);
 }
 
 bool HoldsFocus(const QWidget *Widget) {

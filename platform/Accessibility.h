@@ -15,6 +15,10 @@ void NotifyAccessibility(QAccessibleEvent &event);
 // The listener, or an empty function for none.
 void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener);
 
+// Installs a factory of the objects screen readers see, once however often it is asked: each
+// kind of control asks as one is made, so a program that makes none installs nothing.
+void InstallAccessibleFactory(QAccessible::InterfaceFactory Factory);
+
 // Whether the widget has the keyboard focus and no other window holds the input: a modal
 // window opening takes the focus only once the window system activates it, and until then a
 // screen reader is better told nothing of the widget under it.

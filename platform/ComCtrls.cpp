@@ -1,5 +1,6 @@
 #include "ComCtrls.h"
 
+#include "Accessibility.h"
 #include "ReaderGeometry.h"
 
 #include <QSizeGrip>
@@ -29,11 +30,7 @@ QAccessibleInterface *StatusPanelFactory(const QString &className, QObject *obje
 } // namespace
 
 TStatusPanel::TStatusPanel(QWidget *AParent) : QLabel(AParent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusPanelFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory(StatusPanelFactory);
     setTextFormat(Qt::PlainText);
     setIndent(TextIndent);
 }

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "Guarded.h"
 #include "Placement.h"
 #include "ReaderGeometry.h"
@@ -46,11 +47,7 @@ QAccessibleInterface *FormFactory(const QString &className, QObject *object) {
 } // namespace
 
 TForm::TForm(QWidget *AOwner) : QMainWindow(AOwner), FClient(new QWidget(this)) {
-    static const bool installed = [] {
-        QAccessible::installFactory(FormFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory(FormFactory);
     auto *layout = new QVBoxLayout(FClient);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -137,11 +137,7 @@ TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACapt
 }
 
 TMainMenu::TMainMenu(QWidget *AOwner) : QMenuBar(AOwner) {
-    static const bool installed = [] {
-        QAccessible::installFactory(MenuFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory(MenuFactory);
     auto *style = new TNoAltNavigationStyle;
     style->setParent(this);
     setStyle(style);

@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "Accessibility.h"
 #include "Guarded.h"
 #include "Modality.h"
 #include "ReaderGeometry.h"
@@ -54,11 +55,7 @@ QAccessibleInterface *LabelFactory(const QString &className, QObject *object) {
 } // namespace
 
 TLabel::TLabel(QWidget *AParent) : QLabel(AParent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(LabelFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory(LabelFactory);
     setTextFormat(Qt::PlainText);
 }
 
