@@ -121,12 +121,18 @@ orca_start() {
     orca_home
     orca_settings "$lang"
     speechd_start
-    # One Orca a user: with one running already, a second refuses to start. (Orca's own
-    # --replace would end every other Orca of the user, the test's or not.) One that has ended
-    # but is not yet reaped does not count.
+    # One Orca a user: a second refuses to start while any process of that name is in the
+    # process table, one that has ended and waits to be reaped included. (Orca's own --replace
+    # would end every other Orca of the user, the test's or not.) One that is going is waited
+    # for.
     local other
     for other in $(pgrep -u "$(id -u)" -x orca || true); do
-        running "$other" && fail "another Orca runs for this user; only one can"
+        for _ in $(seq 100); do
+            present "$other" || break
+            sleep 0.1
+        done
+        ! present "$other" ||
+            fail "another Orca of this user stands in the way, and Orca starts only alone: $(describe_process "$other")"
     done
     # Orca's log to its standard output, a pseudo-terminal, so that Python writes it a line at
     # a time (to a file it would buffer it); script copies it into the file as it comes.
@@ -139,14 +145,34 @@ orca_start() {
     done
     grep -q -a 'ORCA: Startup complete' "$work/orca.log" ||
         fail "Orca did not start: $(tail -n 20 "$work/orca.log" "$work/orca.err")"
-    # Orca itself, below script and its shell: stopped first at the end and awaited, so that it
-    # does not outlive the test (script's end only hangs up on it, which Orca may take its
-    # time over).
-    for other in $(pgrep -u "$(id -u)" -x orca || true); do
-        running "$other" && harness_pids+=("$other")
-    done
+    orca_pid=$(pgrep -u "$(id -u)" -x -n orca) || fail "Orca started, but no process of its name runs"
     echo "Orca runs under LANG=$lang"
 }
+
+# Stops Orca before everything else and waits until it has left the process table. Its parent
+# (script, or the shell under it) still runs then and reaps it; stopped together, the parent
+# could go first and leave it to whatever reaps orphans on the machine, which may be never,
+# and the next Orca of the user would not start.
+orca_stop() {
+    [ -n "${orca_pid:-}" ] || return 0
+    kill "$orca_pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        running "$orca_pid" || break
+        sleep 0.1
+    done
+    if running "$orca_pid"; then kill -9 "$orca_pid" 2>/dev/null || true; fi
+    for _ in $(seq 50); do
+        present "$orca_pid" || break
+        sleep 0.1
+    done
+    if present "$orca_pid"; then
+        echo "FAIL: Orca ended but was not reaped: $(describe_process "$orca_pid")" >&2
+        orca_pid=
+        return 1
+    fi
+    orca_pid=
+}
+harness_on_cleanup() { orca_stop; }
 
 # Orca's utterances, one a line, as its log has them: "SPEECH OUTPUT: 'text'" and the voice.
 utterances() {

@@ -47,8 +47,23 @@ running() {
     [ "${stat:0:1}" != Z ]
 }
 
+# Whether the process is still in the process table: ended but not yet reaped counts.
+present() { [ -e "/proc/$1" ]; }
+
+# The process's state letter, its parent and the parent's command, for a failure's message.
+describe_process() {
+    local stat state parent
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo "process $1 (gone)"; return; }
+    stat=${stat##*) }
+    read -r state parent _ <<<"$stat"
+    echo "process $1 (state $state, parent $parent: $(tr '\0' ' ' <"/proc/$parent/cmdline" 2>/dev/null))"
+}
+
 harness_cleanup() {
-    local process i
+    local status=$? process i
+    # A harness sourced beside this one may stop its own processes first, in an order of its
+    # own; a failure there fails the test.
+    if declare -F harness_on_cleanup >/dev/null && ! harness_on_cleanup; then status=1; fi
     # The game first, then the rest in the reverse order of starting, the X server last.
     for ((i = ${#harness_pids[@]} - 1; i >= -1; i--)); do
         process=${pid:-}
@@ -67,6 +82,7 @@ harness_cleanup() {
     done
     wait 2>/dev/null || true
     [ -n "${work:-}" ] && rm -rf "$work"
+    exit "$status"
 }
 
 harness_init() {
