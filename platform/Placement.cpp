@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,8 +81,18 @@ private:
     // before the move: the move's own events arrive while it is made.
     void Move(QPoint frame, const QWidget *like) {
         const QMargins offset = FrameOrLike(FWindow, like);
-        FClientAt = frame + QPoint(offset.left(), offset.top());
+        FAsked.push_back(frame + QPoint(offset.left(), offset.top()));
         MoveFrameTo(FWindow, frame, like);
+    }
+
+    // Whether the window stands where a move of ours put it. The window system's answers to
+    // an earlier move can come after a later one; and one that had not yet told the frame may
+    // have put the frame itself where the window was asked to go.
+    bool WherePut() const {
+        const QPoint client = FWindow->geometry().topLeft();
+        const QPoint frame = FrameGeometry(FWindow).topLeft();
+        return std::any_of(FAsked.begin(), FAsked.end(),
+                           [&](QPoint asked) { return client == asked || frame == asked; });
     }
 
     void Follow() {
@@ -88,9 +100,9 @@ private:
         if (!FrameKnown(FWindow))
             return;
         FLook.stop();
-        // The window itself elsewhere was moved by someone else (a drag, or a window system
-        // that places windows itself), and stays where they put it.
-        if (FWindow->geometry().topLeft() != FClientAt) {
+        // Elsewhere, the window was moved by someone else (a drag, or a window system that
+        // places windows itself), and stays where they put it.
+        if (!WherePut()) {
             Stop();
             return;
         }
@@ -119,7 +131,7 @@ private:
 
     QWidget *FWindow;
     TFramePlace FPlace;
-    QPoint FClientAt;
+    std::vector<QPoint> FAsked;
     QTimer FLook;
     int FLooks = 0;
     int FCorrections = 0;

@@ -6,22 +6,27 @@
 # first time and comes back where the user dragged it; the dialog and the winner's box can be
 # neither maximised nor resized, and the box belongs to the main window; a title-bar drag that
 # ends within 10 pixels of the work area's edges snaps the main window to them; the winner's
-# box sits in the middle of the whole screen, not of the work area.
-# Usage: e2e_desktop.sh path/to/FiveGame [WIDTHxHEIGHT PANEL]
+# box sits in the middle of the whole screen, not of the work area. All of it once more with a
+# client of the accessibility bus registered, as under a screen reader, where the stone that won
+# is told before the box opens.
+# Usage: e2e_desktop.sh path/to/FiveGame [WIDTHxHEIGHT PANEL [atspi]]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
+source "$(dirname "$0")/../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 if [ $# -lt 3 ]; then
-    for screen in "1024x768 30" "1280x1024 80"; do
-        echo "=== screen ${screen% *}, a ${screen#* }-pixel panel"
-        # shellcheck disable=SC2086
-        "$0" "$program" $screen
+    for screen in "1024x768 30" "1280x1024 80" "1280x1024 80 atspi"; do
+        read -r size panel reader <<<"$screen"
+        echo "=== screen $size, a panel $panel pixels high${reader:+, a client of the accessibility bus}"
+        "$0" "$program" "$size" "$panel" $reader
     done
     exit 0
 fi
 screen_w=${2%x*}
 screen_h=${2#*x}
 panel_h=$3
+reader=${4:-}
+[ -z "$reader" ] || run_in_private_sessions "$0" "$program" "$2" "$3" "$reader"
 harness_init
 x_start "${screen_w}x${screen_h}x24"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -53,6 +58,7 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_WORKAREA | grep -q -- "$work_area" || fail "the panel reserved no space"
 echo "openbox runs; the work area is the screen less a $panel_h-pixel panel at the top"
+[ -z "$reader" ] || atspi_start
 # Another program's window, to go to and come back from.
 xmessage -geometry 200x60+$((screen_w - 220))+$((screen_h - 80)) -name other "another program" &
 harness_pids+=($!)
