@@ -7,13 +7,16 @@
 TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
 
 bool TColorDialog::Execute() {
-    // One showing at a time: a second request while it is open is refused.
-    if (FDialog != nullptr && FDialog->isVisible())
+    // One showing at a time: a second request is refused while the first runs, also once the
+    // chooser has closed and its loop has yet to return (a click that came with the closing).
+    if (FRunning)
         return false;
     if (FDialog == nullptr)
         FDialog = new TColorChooser(FOwner);
     FDialog->SetCurrentColor(ToQColor(FColor));
+    FRunning = true;
     const bool confirmed = FDialog->exec() == QDialog::Accepted;
+    FRunning = false;
     if (confirmed)
         FColor = FromQColor(FDialog->CurrentColor());
     SettleWindowSystemRecords();

@@ -24,4 +24,5 @@ private:
     TColor FColor = clBlack;
     // Built on first use, so that it costs nothing at start-up, then kept.
     TColorChooser *FDialog = nullptr;
+    bool FRunning = false;
 };

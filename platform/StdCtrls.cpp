@@ -39,7 +39,8 @@ public:
         QMetaObject::invokeMethod(
             Label(),
             [label = QPointer<TLabel>(Label())] {
-                if (label != nullptr)
+                // Refused if a modal window took the input before it came, as a click is.
+                if (label != nullptr && !BlockedByModal(label))
                     FireGuarded(label->OnClick, label.data());
             },
             Qt::QueuedConnection);

@@ -7,6 +7,8 @@
 #include "colorchooser/ColorDialog.h"
 #include "platform/Title.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -86,6 +88,7 @@ private slots:
     void titleBarCloseAppliesNothing();
     void coloursAfterAWinKeepTheBoardStopped();
     void lateRequestsFindTheInputHeld();
+    void noModalWindowRunsTwice();
     void placeIsCentredThenKept();
     void placeStaysOffTheDesktopsTopLeft();
 };
@@ -456,6 +459,44 @@ void TestSettingsDialog::lateRequestsFindTheInputHeld() {
     // With no modal window, the same requests are heard again.
     QTest::mouseClick(f.Board(), Qt::LeftButton, {}, f.CellCentre(1, 1));
     QCOMPARE(f.Board()->Cell(1, 1), 1);
+}
+
+void TestSettingsDialog::noModalWindowRunsTwice() {
+    // Qt says so when a dialog is run again inside its own run.
+    QTest::failOnWarning(QRegularExpression("Recursive call"));
+    FormsFixture f;
+    const QString press = QAccessibleActionInterface::pressAction();
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        // The chooser closed, and asked for again before its run has returned, as by a click
+        // that came in with the closing: refused, the first run ends as it was answered.
+        ModalAnswer<TColorChooser> chooser(
+            [&](TColorChooser *c) {
+                c->SetCurrentColor(ToQColor(clGreen));
+                c->accept();
+                QVERIFY(!d->dlgColor1->Execute());
+                QTest::mouseClick(d->lbl4, Qt::LeftButton);
+            },
+            d);
+        QTest::mouseClick(d->lbl3, Qt::LeftButton);
+        QVERIFY(chooser.Answered());
+        QCOMPARE(d->lbl3->Color(), clGreen);
+        QCOMPARE(d->lbl4->Color(), clBlack);
+        // A swatch's "Press" that runs while the error box holds the input: no chooser opens
+        // over the box (the fixture fails the test on one that nobody answers).
+        d->edtRows->SetText("-1");
+        ModalAnswer<QMessageBox> box(
+            [&](QMessageBox *b) {
+                QAccessible::queryAccessibleInterface(d->lbl4)->actionInterface()->doAction(press);
+                QCoreApplication::processEvents();
+                QCOMPARE(QApplication::activeModalWidget(), b);
+                b->accept();
+            },
+            d);
+        QTest::mouseClick(d->btn1, Qt::LeftButton);
+        QVERIFY(box.Answered());
+        QCOMPARE(d->lbl4->Color(), clBlack);
+        d->close();
+    }));
 }
 
 void TestSettingsDialog::placeIsCentredThenKept() {
