@@ -140,11 +140,13 @@ void AnnounceNow(const QString &Text, bool BeforeWindow) {
         return;
     // The window is the news that follows; what was to be said after this step is not.
     Pending().reset();
-    if (!QAccessible::isActive())
+    // A listener set here stands for a screen reader, so that tests see the wait too.
+    if (!QAccessible::isActive() && !Listener())
         return;
     // A screen reader reads the notice from the program while the program runs its loop; one
     // busy opening the window would have the notice come too late and be dropped. So the
     // loop runs, without user input, until the notice is read, a second at most.
+    const TInputHold held;
     QElapsedTimer waited;
     waited.start();
     const auto read = [id] {

@@ -33,7 +33,8 @@ void CancelAnnouncement();
 // Has the text spoken at once. It goes as a notification that shows, each time an object of
 // its own: screen readers drop most changes of objects they are not reading (a label's new
 // text among them), and a focus change that a newer one follows closely, but speak that.
-// BeforeWindow: a window opens next, whose showing is the news after this; while a screen
-// reader runs, the call returns once it has read the notice (a second at most), running the
-// event loop without user input meanwhile.
+// BeforeWindow: a modal window opens next, whose showing is the news after this; while a
+// screen reader runs, the call returns once it has read the notice (a second at most), running
+// the event loop without user input meanwhile, and holding the input (TInputHold): a request
+// that arrives then (a screen reader's action, say) is refused as the window would refuse it.
 void AnnounceNow(const QString &Text, bool BeforeWindow = false);

@@ -104,14 +104,15 @@ void TForm::InsertControl(QWidget *Control, TAlign Align) {
 }
 
 TModalResult TForm::ShowModal() {
-    // Already showing modally (a command that arrived late, say): one showing at a time.
+    // Already showing modally (a command that arrived late, say): one showing at a time, from
+    // the moment it is asked for, as showing runs the form's own handler.
     if (FModalLoop != nullptr)
         return mrNone;
+    QEventLoop loop;
+    FModalLoop = &loop;
     FModalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     show();
-    QEventLoop loop;
-    FModalLoop = &loop;
     if (isVisible())
         loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;

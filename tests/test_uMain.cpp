@@ -78,6 +78,7 @@ private slots:
     void keyboardSurvivesLeavingTheWindow();
     void menuCommandsForScreenReaders();
     void screenReaderPressAnswersAtOnce();
+    void requestsWhileTheBoxOpensAreRefused();
 };
 
 void TestMainWindow::startUp() {
@@ -710,6 +711,46 @@ void TestMainWindow::screenReaderPressAnswersAtOnce() {
     QVERIFY(Form2->isHidden());
     QTRY_VERIFY(answer.Answered());
     QVERIFY(opened);
+}
+
+// Under a screen reader the winning stone is told before the box opens, and the event loop
+// runs meanwhile, so that the reader can ask what it is told. What a reader asked for earlier
+// (its "Press" on a command or on the board) may arrive then: it is refused, as the box, once
+// open, would refuse it; no window opens ahead of the box, and the won game stays as it was.
+void TestMainWindow::requestsWhileTheBoxOpensAreRefused() {
+    // A listener that never reads the notice: the wait before the box lasts its whole second.
+    SetAccessibilityListener([](QAccessibleEvent &) {});
+    const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
+    FormsFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(f.Board()->hasFocus());
+    for (int x = 0; x < 4; ++x)
+        f.Board()->AddP1Chessman(x, 0);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(Form1->mm1);
+    const QString press = QAccessibleActionInterface::pressAction();
+    int boxes = 0;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
+        ++boxes;
+        box->accept();
+    });
+    // "设置", "开始", and the board's own "Press", asked for as the winning click comes.
+    QMetaObject::invokeMethod(
+        Form1,
+        [&] {
+            bar->child(0)->actionInterface()->doAction(press);
+            bar->child(1)->actionInterface()->doAction(press);
+            QAccessible::queryAccessibleInterface(f.Board())->actionInterface()->doAction(press);
+        },
+        Qt::QueuedConnection);
+    f.Click(4, 0);
+    QVERIFY(answer.Answered());
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes, 1);
+    QVERIFY(Form2->isHidden());
+    QVERIFY(!f.Board()->Enabled());
+    for (int x = 0; x < 5; ++x)
+        QCOMPARE(f.Board()->Cell(x, 0), 1);
+    QCOMPARE(f.Panel1(), PromptP2);
 }
 
 QTEST_MAIN(TestMainWindow)
