@@ -12,9 +12,15 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +61,11 @@ bool DoBoardAction(TFiveGame *board, const QString &name) {
 
 using TCell = TBoardGeometry::TCell;
 
+// How long after a screen reader has begun to read the board its focus cell is told, and how
+// long the cell waits for a reader that does not read the board, in milliseconds.
+constexpr qint64 ReadMoment = 50;
+constexpr qint64 UnreadWait = 1000;
+
 class TCellAccessible;
 
 class TBoardAccessible : public TAccessibleWidget {
@@ -68,8 +79,10 @@ public:
     TFiveGame *Board() const { return static_cast<TFiveGame *>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description)
+        if (t == QAccessible::Description) {
+            ++FDescriptionReads;
             return QStringLiteral("%1列 × %2行").arg(Board()->Columns()).arg(Board()->Rows());
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -118,6 +131,13 @@ public:
     void TellContent(const TCell &cell, bool windowFollows);
     // How many times the focus was told, so that a later telling can see it is not needed.
     std::uint64_t Told() const { return FTold; }
+    // Whether a screen reader is yet to hear the board itself at this size.
+    bool ToIntroduce() const {
+        return FIntroduced != std::pair(Board()->Columns(), Board()->Rows());
+    }
+    // Tells that the board itself holds the focus, and once a screen reader has read it (its
+    // name and its size), that the focus cell does; the texts announced meanwhile wait.
+    void Introduce();
 
 private:
     struct TEntry {
@@ -140,6 +160,8 @@ private:
     mutable std::array<TBoardGeometry::Pixel, 7> FSweptFor{};
     QAccessible::Id FFocusId = 0;
     std::uint64_t FTold = 0;
+    mutable std::uint64_t FDescriptionReads = 0;
+    std::optional<std::pair<std::int32_t, std::int32_t>> FIntroduced;
 };
 
 // A cell's own object. Its column and row never change; its name follows the cell's content.
@@ -264,6 +286,39 @@ void TBoardAccessible::TellFocus(const TCell &cell) {
     NotifyAccessibility(event);
 }
 
+void TBoardAccessible::Introduce() {
+    FIntroduced = std::pair(Board()->Columns(), Board()->Rows());
+    const std::uint64_t told = FTold;
+    const std::uint64_t reads = FDescriptionReads;
+    QAccessibleEvent event(Board(), QAccessible::Focus);
+    NotifyAccessibility(event);
+    // A screen reader decides whether to present a focus once it takes the event up, which
+    // may be after it has begun to read the board; a focus cell told before then would have it
+    // pass over the board. So the cell follows a moment after the first reading, or after a
+    // second if nothing reads the board.
+    auto *wait = new QTimer(Board());
+    auto hold = std::make_shared<TAnnouncementHold>();
+    QElapsedTimer since;
+    since.start();
+    std::optional<qint64> readAt;
+    wait->setInterval(10);
+    QObject::connect(wait, &QTimer::timeout, wait,
+                     [this, wait, hold, since, readAt, told, reads]() mutable {
+                         if (!readAt && FDescriptionReads != reads)
+                             readAt = since.elapsed();
+                         const bool ready = readAt ? since.elapsed() - *readAt >= ReadMoment
+                                                   : since.elapsed() >= UnreadWait;
+                         if (FTold == told && !ready)
+                             return;
+                         wait->stop();
+                         wait->deleteLater();
+                         if (FTold == told)
+                             BoardAccessibility::FocusCellChanged(Board());
+                         hold.reset();
+                     });
+    wait->start();
+}
+
 void TBoardAccessible::TellContent(const TCell &cell, bool windowFollows) {
     if (!windowFollows) {
         TellFocus(cell);
@@ -320,12 +375,17 @@ void FocusEntered(TFiveGame *Board) {
     if (board == nullptr)
         return;
     // Queued: the toolkit tells of the board's own focus only after the board has heard of it,
-    // and a screen reader would then stay on the board.
+    // and a screen reader would then stay on the board. The first time, and whenever the size
+    // has changed since, the board itself is told first, so that a screen reader names it.
     QMetaObject::invokeMethod(
         Board,
         [target = QPointer<TFiveGame>(Board), told = board->Told()] {
             TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
-            if (now != nullptr && now->Told() == told)
+            if (now == nullptr || now->Told() != told)
+                return;
+            if (now->ToIntroduce() && HoldsFocus(target) && ScreenReaderListening())
+                now->Introduce();
+            else
                 FocusCellChanged(target);
         },
         Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -74,7 +75,37 @@ std::deque<QAccessible::Id> &Notices() {
     return notices;
 }
 
+// Runs the event loop without user input, the input held, until `done` or for `most`
+// milliseconds.
+void WaitHoldingInput(const std::function<bool()> &done, int most) {
+    const TInputHold held;
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < most) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
+}
+
+struct TLooks {
+    std::uint64_t Count = 0;
+    QPointer<const QWidget> Last;
+};
+
+TLooks &Looks() {
+    static TLooks looks;
+    return looks;
+}
+
+int &AnnouncementHolds() {
+    static int holds = 0;
+    return holds;
+}
+
 void Speak() {
+    // Left pending: the last hold to go has it spoken.
+    if (AnnouncementHolds() > 0)
+        return;
     const std::optional<TPending> pending = std::exchange(Pending(), std::nullopt);
     if (!pending || (pending->Bound && !HoldsFocus(pending->While)))
         return;
@@ -105,17 +136,37 @@ bool HoldsFocus(const QWidget *Widget) {
     return Widget != nullptr && Widget->hasFocus() && !BlockedByModal(Widget);
 }
 
+bool ScreenReaderListening() {
+    return QAccessible::isActive() || static_cast<bool>(Listener());
+}
+
+// The call that speaks what is pending, once control is back in the event loop.
+void SpeakLater() {
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [app = QPointer<QCoreApplication>(QCoreApplication::instance())] {
+            if (app != nullptr)
+                Speak();
+        },
+        Qt::QueuedConnection);
+}
+
+TAnnouncementHold::TAnnouncementHold() {
+    ++AnnouncementHolds();
+}
+
+TAnnouncementHold::~TAnnouncementHold() {
+    if (--AnnouncementHolds() == 0 && Pending())
+        SpeakLater();
+}
+
 void Announce(const QString &Text, QWidget *While) {
     const bool scheduled = Pending().has_value();
     Pending() = TPending{Text, While != nullptr, While};
-    if (!scheduled && QCoreApplication::instance() != nullptr)
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [app = QPointer<QCoreApplication>(QCoreApplication::instance())] {
-                if (app != nullptr)
-                    Speak();
-            },
-            Qt::QueuedConnection);
+    if (!scheduled)
+        SpeakLater();
 }
 
 void CancelAnnouncement() {
@@ -141,20 +192,27 @@ void AnnounceNow(const QString &Text, bool BeforeWindow) {
     // The window is the news that follows; what was to be said after this step is not.
     Pending().reset();
     // A listener set here stands for a screen reader, so that tests see the wait too.
-    if (!QAccessible::isActive() && !Listener())
+    if (!ScreenReaderListening())
         return;
     // A screen reader reads the notice from the program while the program runs its loop; one
     // busy opening the window would have the notice come too late and be dropped. So the
-    // loop runs, without user input, until the notice is read, a second at most.
-    const TInputHold held;
-    QElapsedTimer waited;
-    waited.start();
-    const auto read = [id] {
-        const auto *notice = static_cast<const TNotice *>(QAccessible::accessibleInterface(id));
-        return notice == nullptr || notice->Read();
-    };
-    while (!read() && waited.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(2);
-    }
+    // loop runs until the notice is read, a second at most.
+    WaitHoldingInput(
+        [id] {
+            const auto *notice = static_cast<const TNotice *>(QAccessible::accessibleInterface(id));
+            return notice == nullptr || notice->Read();
+        },
+        1000);
+}
+
+void ReaderLookedAt(const QWidget *Window) {
+    ++Looks().Count;
+    Looks().Last = Window;
+}
+
+void LetReaderTakeInClick(const QWidget *Window) {
+    if (!QAccessible::isActive() || Window == nullptr)
+        return;
+    const std::uint64_t before = Looks().Count;
+    WaitHoldingInput([&] { return Looks().Count != before && Looks().Last == Window; }, 1000);
 }

@@ -24,6 +24,19 @@ void InstallAccessibleFactory(QAccessible::InterfaceFactory Factory);
 // screen reader is better told nothing of the widget under it.
 bool HoldsFocus(const QWidget *Widget);
 
+// Whether anyone hears what the program tells screen readers: a screen reader, or the listener.
+bool ScreenReaderListening();
+
+// While one lives, the texts asked for with Announce wait; the last of them is spoken once the
+// last hold has gone (when its widget still holds the focus then, if it was given one).
+class TAnnouncementHold {
+public:
+    TAnnouncementHold();
+    ~TAnnouncementHold();
+    TAnnouncementHold(const TAnnouncementHold &) = delete;
+    TAnnouncementHold &operator=(const TAnnouncementHold &) = delete;
+};
+
 // Has the text spoken once control is back in the event loop, after whatever the current step
 // tells screen readers itself. Texts asked for before then merge: the last one is spoken. With
 // a widget, only if that widget still holds the focus then (HoldsFocus).
@@ -38,3 +51,12 @@ void CancelAnnouncement();
 // the event loop without user input meanwhile, and holding the input (TInputHold): a request
 // that arrives then (a screen reader's action, say) is refused as the window would refuse it.
 void AnnounceNow(const QString &Text, bool BeforeWindow = false);
+
+// A screen reader asked where the window is, as one does when it takes in a click on it.
+void ReaderLookedAt(const QWidget *Window);
+// Before a click on a control of the window does what it does: while a screen reader runs,
+// it is let take in the click first (until it asks where the window is, a second at
+// most), the event loop running without user input and the input held meanwhile. One that
+// came to the click only once a window the click opened had the input would take that window
+// for one already presented, and never name it.
+void LetReaderTakeInClick(const QWidget *Window);

@@ -26,6 +26,11 @@ public:
 
     const TForm *Form() const { return static_cast<const TForm *>(widget()); }
 
+    QRect rect() const override {
+        ReaderLookedAt(Form());
+        return TAccessibleWidget::rect();
+    }
+
     QAccessible::Role role() const override {
         return Form()->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window;
     }

@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProxyStyle>
 
 namespace {
@@ -250,6 +251,13 @@ void TMainMenu::keyPressEvent(QKeyEvent *event) {
         break;
     }
     event->accept();
+}
+
+void TMainMenu::mouseReleaseEvent(QMouseEvent *event) {
+    // The release runs the command, which may open a modal window.
+    if (event->button() == Qt::LeftButton)
+        LetReaderTakeInClick(window());
+    QMenuBar::mouseReleaseEvent(event);
 }
 
 void TMainMenu::focusInEvent(QFocusEvent *event) {

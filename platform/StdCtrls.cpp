@@ -87,7 +87,10 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event) {
     const bool click = FPressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     FPressed = false;
-    if (click && !BlockedByModal(this))
+    if (!click)
+        return;
+    LetReaderTakeInClick(window());
+    if (!BlockedByModal(this))
         FireGuarded(OnClick, this);
 }
 
@@ -121,4 +124,11 @@ void TButton::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TButton::mouseReleaseEvent(QMouseEvent *event) {
+    // The release clicks, which may open a modal window (the error box).
+    if (event->button() == Qt::LeftButton && isDown())
+        LetReaderTakeInClick(window());
+    QPushButton::mouseReleaseEvent(event);
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A blind player's game with the real screen reader, Orca, under openbox on a virtual screen,
-# reading what Orca says from its own log: at start the cursor's cell and who opens the game;
+# reading what Orca says from its own log: at start the board's name and size, the cursor's cell
+# and who opens the game;
 # every arrow, Home and End, at the edge too; every move, the stone and then the status, the
 # refusal of a taken cell included; the winning stone, then the box; after the box, the menu,
 # the settings dialog and "开始", the cursor's cell and the status again; the menu's commands,
-# the dialog's named size boxes and "确定", its colour swatches pressed as buttons, and the
-# chooser's colour grids; and that speech-dispatcher spoke in the locale's voice (Mandarin under
-# zh_CN). Once under each locale, each in a session of its own.
+# the dialog's named size boxes and "确定", its colour swatches pressed as buttons and clicked,
+# the chooser named each time, and its colour grids; a new size, and the board named again; and
+# that speech-dispatcher spoke in the locale's voice (Mandarin under zh_CN). Once under each
+# locale, each in a session of its own.
 # Usage: e2e_orca.sh path/to/FiveGame [LANG]
 set -euo pipefail
 here=$(dirname "$0")
@@ -37,8 +39,8 @@ notice='.*'
 
 speech_mark
 LANG=$lang start_game "$program"
-echo "start:"
-await_speech '第3列第3行，空' "$notice请${one}出棋"
+echo "start: the board named with its size, once, then the cursor's cell and who opens:"
+await_speech 'Form1' '棋盘' '5列 × 5行' '第3列第3行，空' "$notice请${one}出棋"
 
 echo "the cursor, at the edge too:"
 say_after Right '第4列第3行，空'
@@ -100,8 +102,18 @@ say_after Tab '#ffffff'
 say_after Right '#ffffff'
 say_after Escape 'Setting|确定'
 atspi await "dialog:$chooser" 0
+echo "the chooser opened by clicks, named each time:"
+dialog=$(await_window '^Setting$' 10) || fail "no window Setting on the screen"
+for click in 1 2 3; do
+    speech_mark
+    dialog_click "${dialog_line_colour[@]}"
+    await_speech "$chooser" '#'
+    say_after Escape 'Setting|确定'
+    atspi await "dialog:$chooser" 0
+done
 say_after space "第4列第3行，$one" "$notice请${two}出棋"
 atspi await dialog:Setting 0
+refute_speech '棋盘'
 
 echo "开始:"
 speech_mark
@@ -109,6 +121,18 @@ xdotool key F10
 await_speech '设置'
 say_after Right '开始'
 say_after Return "第4列第3行，空" "$notice请${two}出棋"
+
+echo "a new size: the board named again, once:"
+say_after F10 '设置'
+# The dialog's focus is where it was left: on 确定.
+say_after Return 'Setting' '确定'
+atspi set-text 'dialog:Setting/text:列数' 8
+atspi set-text 'dialog:Setting/text:行数' 6
+speech_mark
+atspi press 'dialog:Setting/push button:确定'
+await_speech 'Form1' '棋盘' '8列 × 6行' '第4列第3行，空' "$notice请${two}出棋"
+say_after Right '第5列第3行，空'
+refute_speech '棋盘'
 
 atspi press 'menu item:退出'
 await_exit 退出

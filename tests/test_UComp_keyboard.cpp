@@ -31,7 +31,8 @@ void Press(QWidget *board, int key) {
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
 }
 
-// What the accessibility layer is told: "focus NAME new" for a focus event to a cell object
+// What the accessibility layer is told: "board NAME DESCRIPTION" for a focus event to the
+// board itself, read as a screen reader reads it, "focus NAME new" for one to a cell object
 // never told before, "focus NAME again" for one told before, "notice TEXT" for a notice.
 QStringList Told;
 QSet<QAccessible::Id> ToldIds;
@@ -40,8 +41,11 @@ void Listen(QAccessibleEvent &event) {
     QAccessibleInterface *source = event.accessibleInterface();
     if (source == nullptr)
         return;
-    if (event.type() == QAccessible::Focus &&
-        qobject_cast<TFiveGame *>(event.object()) != nullptr) {
+    if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table) {
+        Told << QString("board %1 %2")
+                    .arg(source->text(QAccessible::Name), source->text(QAccessible::Description));
+    } else if (event.type() == QAccessible::Focus &&
+               qobject_cast<TFiveGame *>(event.object()) != nullptr) {
         const QAccessible::Id id = QAccessible::uniqueId(source);
         Told << QString("focus %1 %2")
                     .arg(source->text(QAccessible::Name), ToldIds.contains(id) ? "again" : "new");
@@ -58,15 +62,17 @@ QStringList TakeTold() {
     return std::exchange(Told, {});
 }
 
-// A board on screen with the keyboard focus.
+// A board on screen with the keyboard focus, past its first telling (the board itself, then
+// its focus cell).
 struct KeyboardFixture : BoardFixture {
     KeyboardFixture() {
         Board.activateWindow();
         Board.setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&Board));
         QVERIFY(Board.hasFocus());
+        QStringList told;
+        QTRY_VERIFY((told += TakeTold()).contains("focus 第3列第3行，空 new"));
         Take();
-        TakeTold();
     }
 };
 
@@ -95,6 +101,7 @@ private slots:
     void accessibleEvents_data();
     void accessibleEvents();
     void focusEnteredTellsTheCell();
+    void boardNamedOnceASize();
     void playedCellToldBeforeHandlers_data();
     void playedCellToldBeforeHandlers();
     void accessibleOnAHugeBoard();
@@ -393,6 +400,52 @@ void TestBoardKeyboard::focusEnteredTellsTheCell() {
     f.Board.setFocus();
     QTest::keyClick(&f.Board, Qt::Key_Up);
     QCOMPARE(TakeTold(), QStringList({"focus 第3列第2行，空 new"}));
+}
+
+// A screen reader hears the board itself, its name and size, before its cell: the first time
+// it gets the focus and whenever its size has changed since; at other times only the cell.
+// What is announced as it gets the focus (who is to move) comes after the cell.
+void TestBoardKeyboard::boardNamedOnceASize() {
+    BoardFixture f;
+    QWidget other(&f.Board);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    const auto enter = [&] {
+        other.setFocus();
+        TakeTold();
+        f.Board.setFocus();
+        Announce("who moves", &f.Board);
+        QStringList told;
+        QDeadlineTimer deadline(3000);
+        while (!(told += TakeTold()).contains("notice who moves") && !deadline.hasExpired())
+            QTest::qWait(10);
+        // Whether the cell's object is a new one does not matter here.
+        return told.replaceInStrings(QRegularExpression(" (new|again)$"), "");
+    };
+    f.Board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.Board));
+    const QStringList cell = {"focus 第3列第3行，空", "notice who moves"};
+    QCOMPARE(enter(), QStringList{"board 棋盘 5列 × 5行"} + cell);
+    QCOMPARE(enter(), cell);
+    f.Board.SetColumns(8);
+    f.Board.SetRows(6);
+    QCOMPARE(enter(),
+             QStringList({"board 棋盘 8列 × 6行", "focus 第4列第3行，空", "notice who moves"}));
+    QCOMPARE(enter(), QStringList({"focus 第4列第3行，空", "notice who moves"}));
+    // Back to the size it was named at first: a change all the same.
+    f.Board.SetColumns(5);
+    f.Board.SetRows(5);
+    QCOMPARE(enter(), QStringList{"board 棋盘 5列 × 5行"} + cell);
+    // A key while the board is named: the cell it goes to is told, once, and no other.
+    f.Board.SetRows(7);
+    other.setFocus();
+    TakeTold();
+    f.Board.setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(&f.Board, Qt::Key_Up);
+    QTest::qWait(1200);
+    QCOMPARE(TakeTold().replaceInStrings(QRegularExpression(" (new|again)$"), ""),
+             QStringList({"board 棋盘 5列 × 7行", "focus 第3列第3行，空"}));
 }
 
 void TestBoardKeyboard::playedCellToldBeforeHandlers_data() {

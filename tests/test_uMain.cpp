@@ -507,6 +507,9 @@ void TestMainWindow::statusReachesScreenReaders() {
             told << "notice " + source->text(QAccessible::Name);
         else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Cell)
             told << "cell " + source->text(QAccessible::Name);
+        else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table)
+            told << "board " + source->text(QAccessible::Name) + " " +
+                        source->text(QAccessible::Description);
     });
     // Heard by no later test.
     const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
@@ -518,9 +521,12 @@ void TestMainWindow::statusReachesScreenReaders() {
         FormsFixture f;
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         // The offscreen platform may hand the window the focus twice; the last time counts.
-        const QStringList start = take();
-        QCOMPARE(start.mid(start.size() - 2),
-                 QStringList({"cell 第3列第3行，空", "notice 请第一位选手出棋"}));
+        // The board is named first, once; its cell follows once a screen reader has read it.
+        const QStringList last = {"cell 第3列第3行，空", "notice 请第一位选手出棋"};
+        QStringList start;
+        QTRY_VERIFY((start += take()).mid(start.size() - 2) == last);
+        QCOMPARE(start.filter("board"), QStringList({"board 棋盘 5列 × 5行"}));
+        QVERIFY(start.indexOf("board 棋盘 5列 × 5行") < start.indexOf(last.first()));
         QCOMPARE(f.Panel1(), QString());
         Key(Qt::Key_Space);
         QCOMPARE(take(), QStringList({"cell 第3列第3行，第一位选手", "notice " + PromptP2}));
