@@ -67,6 +67,7 @@ constexpr qint64 ReadMoment = 50;
 constexpr qint64 UnreadWait = 1000;
 
 class TCellAccessible;
+void TellFocusCell(TFiveGame *Board);
 
 class TBoardAccessible : public TAccessibleWidget {
 public:
@@ -313,7 +314,7 @@ void TBoardAccessible::Introduce() {
                          wait->stop();
                          wait->deleteLater();
                          if (FTold == told)
-                             BoardAccessibility::FocusCellChanged(Board());
+                             TellFocusCell(Board());
                          hold.reset();
                      });
     wait->start();
@@ -337,10 +338,62 @@ TBoardAccessible *BoardInterface(TFiveGame *board) {
     return dynamic_cast<TBoardAccessible *>(QAccessible::queryAccessibleInterface(board));
 }
 
+// Tells a screen reader, while the board has the focus, that its focus cell is the one to
+// speak: after a key, a move or a refusal, whether or not the cell is another one. Screen
+// readers speak a focus change only to another object, so the same cell told again is told
+// through a new object for it.
+void TellFocusCell(TFiveGame *Board) {
+    if (!HoldsFocus(Board))
+        return;
+    const auto cell = Board->FocusCell();
+    TBoardAccessible *board = BoardInterface(Board);
+    if (cell && board != nullptr)
+        board->TellFocus(*cell);
+}
+
+class TBoardReader : public TBoardWatcher {
+public:
+    void FocusCellChanged(TFiveGame *Board) override { TellFocusCell(Board); }
+
+    // What the focus cell holds after a move or a refusal there.
+    void CellPlayed(TFiveGame *Board, bool Won) override {
+        if (!HoldsFocus(Board))
+            return;
+        const auto cell = Board->FocusCell();
+        TBoardAccessible *board = BoardInterface(Board);
+        if (cell && board != nullptr)
+            board->TellContent(*cell, Won);
+    }
+
+    // Queued: the toolkit tells of the board's own focus only after the board has heard of
+    // it, and a screen reader would then stay on the board. The first time, and whenever the
+    // size has changed since, the board itself is told first, so that a screen reader names
+    // it. A key or a move that tells the focus before then makes this unneeded.
+    void FocusEntered(TFiveGame *Board) override {
+        TBoardAccessible *board = BoardInterface(Board);
+        if (board == nullptr)
+            return;
+        QMetaObject::invokeMethod(
+            Board,
+            [target = QPointer<TFiveGame>(Board), told = board->Told()] {
+                TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
+                if (now == nullptr || now->Told() != told)
+                    return;
+                if (now->ToIntroduce() && HoldsFocus(target) && ScreenReaderListening())
+                    now->Introduce();
+                else
+                    TellFocusCell(target);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 } // namespace
 
 void InstallBoardAccessibility() {
     InstallAccessibleFactory(BoardFactory);
+    static TBoardReader reader;
+    TFiveGame::SetWatcher(&reader);
 }
 
 namespace BoardAccessibility {
@@ -350,45 +403,6 @@ QString CellName(long long X, long long Y, int Value) {
                             : Value == 2 ? SideName(LpP2)
                                          : QStringLiteral("空");
     return QStringLiteral("第%1列第%2行，%3").arg(X + 1).arg(Y + 1).arg(content);
-}
-
-void FocusCellChanged(TFiveGame *Board) {
-    if (!HoldsFocus(Board))
-        return;
-    const auto cell = Board->FocusCell();
-    TBoardAccessible *board = BoardInterface(Board);
-    if (cell && board != nullptr)
-        board->TellFocus(*cell);
-}
-
-void CellPlayed(TFiveGame *Board, bool Won) {
-    if (!HoldsFocus(Board))
-        return;
-    const auto cell = Board->FocusCell();
-    TBoardAccessible *board = BoardInterface(Board);
-    if (cell && board != nullptr)
-        board->TellContent(*cell, Won);
-}
-
-void FocusEntered(TFiveGame *Board) {
-    TBoardAccessible *board = BoardInterface(Board);
-    if (board == nullptr)
-        return;
-    // Queued: the toolkit tells of the board's own focus only after the board has heard of it,
-    // and a screen reader would then stay on the board. The first time, and whenever the size
-    // has changed since, the board itself is told first, so that a screen reader names it.
-    QMetaObject::invokeMethod(
-        Board,
-        [target = QPointer<TFiveGame>(Board), told = board->Told()] {
-            TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
-            if (now == nullptr || now->Told() != told)
-                return;
-            if (now->ToIntroduce() && HoldsFocus(target) && ScreenReaderListening())
-                now->Introduce();
-            else
-                FocusCellChanged(target);
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace BoardAccessibility

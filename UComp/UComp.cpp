@@ -1,7 +1,5 @@
 #include "UComp.h"
 
-#include "BoardAccessible.h"
-
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -28,10 +26,22 @@ TFiveGame::TFiveGame(QWidget *AOwner)
     // The keyboard reaches the same cells as the mouse.
     SetTabStop(true);
     OnKeyDown = Bind(this, &TFiveGame::BoardKeyDown);
-    InstallBoardAccessibility();
 }
 
 TFiveGame::~TFiveGame() = default;
+
+namespace {
+
+TBoardWatcher *&Watcher() {
+    static TBoardWatcher *watcher = nullptr;
+    return watcher;
+}
+
+} // namespace
+
+void TFiveGame::SetWatcher(TBoardWatcher *Value) {
+    Watcher() = Value;
+}
 
 bool TFiveGame::Exists(std::int64_t X, std::int64_t Y) const {
     return X >= 0 && Y >= 0 && X < FColumns && Y < FRows && FData.Contains(X, Y);
@@ -59,7 +69,8 @@ bool TFiveGame::AddP2Chessman(std::int32_t X, std::int32_t Y) {
 void TFiveGame::ReStart() {
     FData.Clear(FColumns, FRows);
     Invalidate();
-    BoardAccessibility::FocusCellChanged(this);
+    if (TBoardWatcher *watcher = Watcher())
+        watcher->FocusCellChanged(this);
 }
 
 void TFiveGame::SetRows(std::int32_t Value) {
@@ -116,7 +127,8 @@ void TFiveGame::MakeMove(std::int32_t X, std::int32_t Y) {
     const TLastPlayer mover = SideToMove(FLastPlayer);
     const bool placed = mover == LpP1 ? AddP1Chessman(X, Y) : AddP2Chessman(X, Y);
     if (!placed) {
-        BoardAccessibility::CellPlayed(this, false);
+        if (TBoardWatcher *watcher = Watcher())
+            watcher->CellPlayed(this, false);
         Fire(FErrorEvent, this, FLastPlayer);
         return;
     }
@@ -127,7 +139,8 @@ void TFiveGame::MakeMove(std::int32_t X, std::int32_t Y) {
     const bool won = CheckFive(X, Y, static_cast<std::int32_t>(FLastPlayer) + 1);
     // Told before the winner's handler runs: a box it opens would otherwise be heard before
     // the stone that won.
-    BoardAccessibility::CellPlayed(this, won);
+    if (TBoardWatcher *watcher = Watcher())
+        watcher->CellPlayed(this, won);
     if (won)
         Fire(FWinEvent, this, FLastPlayer);
 }
@@ -277,9 +290,9 @@ void TFiveGame::BoardKeyDown(TObject * /*Sender*/, TKeyCode &Key, TShiftState Sh
     // A stopped board moves its cursor, so that the last game can be read, and plays nothing.
     if (play && Enabled())
         MakeMove(Saturate(cell.X), Saturate(cell.Y));
-    else
+    else if (TBoardWatcher *watcher = Watcher())
         // Also where the cursor did not move: the key is answered.
-        BoardAccessibility::FocusCellChanged(this);
+        watcher->FocusCellChanged(this);
 }
 
 TBoardGeometry::TCell TFiveGame::MiddleCell(const TBoardGeometry::TRange &Showing) const {
@@ -311,7 +324,8 @@ void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {
 void TFiveGame::DoEnter() {
     if (FCursorShown)
         Invalidate();
-    BoardAccessibility::FocusEntered(this);
+    if (TBoardWatcher *watcher = Watcher())
+        watcher->FocusEntered(this);
 }
 
 void TFiveGame::DoExit() {

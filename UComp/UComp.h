@@ -28,12 +28,28 @@ constexpr TLastPlayer SideToMove(TLastPlayer LastPlayer) {
 
 using TGameEvent = TEvent<void(TObject *S, TLastPlayer P)>;
 
+class TFiveGame;
+
+// Whoever tells screen readers about boards (BoardAccessible) hears from every board here: its
+// focus cell to be told again (after a key, or a new game), a move played or refused on it
+// (Won: the winner's handler runs next), the board taking the focus.
+class TBoardWatcher {
+public:
+    virtual ~TBoardWatcher() = default;
+    virtual void FocusCellChanged(TFiveGame *Board) = 0;
+    virtual void CellPlayed(TFiveGame *Board, bool Won) = 0;
+    virtual void FocusEntered(TFiveGame *Board) = 0;
+};
+
 class TFiveGame : public TGraphicControl {
     Q_OBJECT
 
 public:
     explicit TFiveGame(QWidget *AOwner = nullptr);
     ~TFiveGame() override;
+
+    // The one watcher of all boards, or none (nullptr).
+    static void SetWatcher(TBoardWatcher *Value);
 
     // Put a stone on an empty cell inside the grid; True if it was placed. They only place:
     // no five-in-a-row test, no change of turn, no event, no repaint.

@@ -110,6 +110,7 @@ private slots:
 };
 
 void TestBoardKeyboard::initTestCase() {
+    InstallBoardAccessibility();
     SetAccessibilityListener(Listen);
 }
 

@@ -1,5 +1,6 @@
 #include "uMain.h"
 
+#include "UComp/BoardAccessible.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -53,6 +54,7 @@ void TForm1::FormCreate(TObject * /*Sender*/) {
     FiveGame->SetErrorEvent(Bind(this, &TForm1::GameError));
     FiveGame->SetSuccessEvent(Bind(this, &TForm1::GameSuccess));
     FiveGame->OnEnter = Bind(this, &TForm1::GameEnter);
+    InstallBoardAccessibility();
 }
 
 void TForm1::N3Click(TObject * /*Sender*/) {
