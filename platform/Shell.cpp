@@ -26,5 +26,9 @@ void ShellOpen(const QString &Address) {
         return;
     }
 #endif
+    // Where no opener is found, Qt says so on the error output; a failure here shows nothing.
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) {});
     QDesktopServices::openUrl(url);
+    qInstallMessageHandler(before);
 }

@@ -5,7 +5,8 @@
 # Space at once plays player one's stone, clicks play, a game is won and the winner's box sits
 # in the middle of the whole screen, the keyboard starts a new game and plays, "我的博客" asks
 # the desktop's opener and nothing the opener says reaches the program's output, "退出" ends
-# the program, and no session bus was started for it.
+# the program, and no session bus was started for it; where there is no opener at all,
+# "我的博客" leaves the program's error output empty.
 # Usage: e2e_game.sh path/to/FiveGame
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xgame.sh"
@@ -111,3 +112,20 @@ echo "ended by 退出"
 [ "$(launchers)" = "$launchers_before" ] || fail "a session bus was started: $(pgrep -af dbus-launch)"
 [ ! -e "$work/home/.dbus" ] || fail "a session bus wrote under the home folder"
 echo "no session bus was started, nothing written under the home folder"
+
+# Where the desktop has no opener at all, "我的博客" says nothing either, the toolkit included.
+program=$(realpath "$1")
+mkdir "$work/none" "$work/bare"
+cat >"$work/bare/FiveGame" <<EOF
+#!/bin/sh
+exec env PATH="$work/none" BROWSER= DEFAULT_BROWSER= "$program" "\$@"
+EOF
+chmod +x "$work/bare/FiveGame"
+ln -s "$(dirname "$program")/FiveGameLayout" "$work/bare/FiveGameLayout"
+HOME=$work/home start_game "$work/bare/FiveGame"
+click_at "$blog_x" $((top / 2))
+sleep 0.5
+click_at "$exit_x" $((top / 2))
+await_exit 退出
+[ ! -s "$work/stderr" ] || fail "with no opener, the program wrote to its error output"
+echo "with no opener, 我的博客 left the error output empty"
