@@ -10,131 +10,19 @@
 // and value strip take no keyboard focus. Here each swatch is a named cell and every part
 // works by keyboard.
 
+#include "ColorGrid.h"
+#include "HueSatField.h"
+#include "ValueStrip.h"
+
 #include <QColor>
 #include <QDialog>
-#include <QImage>
 #include <QList>
-
-#include <functional>
 
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-
-// A grid of colour cells. A click takes a cell; with the focus, the arrow keys move a current
-// cell (framed in the highlight colour) and Space takes it. The taken cell shows sunken.
-class TColorGrid : public QWidget {
-    Q_OBJECT
-public:
-    TColorGrid(int ARows, int AColumns, const QColor &AFill, QWidget *AParent);
-
-    int Rows() const { return FRows; }
-    int Columns() const { return FColumns; }
-    int Count() const { return FRows * FColumns; }
-
-    QColor Color(int Index) const { return FColors.value(Index); }
-    void SetColor(int Index, const QColor &Value);
-    const QList<QColor> &Colors() const { return FColors; }
-    void SetColors(const QList<QColor> &Value);
-
-    // The cell the keyboard is on; screen readers are told of it as the focused cell.
-    int Current() const { return FCurrent; }
-    void SetCurrent(int Index);
-    // The cell last taken, or -1.
-    int Selected() const { return FSelected; }
-    void SetSelected(int Index);
-
-    QRect CellRect(int Index) const;
-    QSize sizeHint() const override;
-
-    // A cell was taken, by the mouse or by Space.
-    std::function<void(int Index)> OnPick;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-
-private:
-    void Pick(int Index);
-
-    int FRows;
-    int FColumns;
-    QList<QColor> FColors;
-    int FCurrent = 0;
-    int FSelected = -1;
-};
-
-// Hue from left (0) to right (359), saturation from top (255) to bottom (0), at full value.
-// The picture is computed at the device's resolution, so it stays sharp at any scale.
-class THueSatField : public QWidget {
-    Q_OBJECT
-public:
-    explicit THueSatField(QWidget *AParent);
-
-    int Hue() const { return FHue; }
-    int Sat() const { return FSat; }
-    void SetHueSat(int AHue, int ASat);
-
-    // The hue and saturation under a point of the widget, and back.
-    int HueAt(int X) const;
-    int SatAt(int Y) const;
-    QPoint PointOf(int AHue, int ASat) const;
-
-    // The user moved the marker.
-    std::function<void(int Hue, int Sat)> OnChange;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QRect Inner() const;
-    void Change(int AHue, int ASat);
-
-    int FHue = 0;
-    int FSat = 0;
-    QImage FPicture;
-};
-
-// The value of the current hue and saturation, 255 at the top to 0 at the bottom, with an
-// arrow beside it at the current value.
-class TValueStrip : public QWidget {
-    Q_OBJECT
-public:
-    explicit TValueStrip(QWidget *AParent);
-
-    int Val() const { return FVal; }
-    void SetHsv(int AHue, int ASat, int AVal);
-
-    int ValAt(int Y) const;
-    int YOf(int AVal) const;
-    // The band that shows the colours; the arrow lies to its right.
-    QRect Bar() const;
-    // Above and below the bar, room for the arrow's tip at either end.
-    static constexpr int Margin = 5;
-
-    std::function<void(int Val)> OnChange;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void Change(int AVal);
-
-    int FHue = 0;
-    int FSat = 0;
-    int FVal = 0;
-    QImage FPicture;
-};
 
 // A modal colour chooser. Its current colour and its custom colours carry over from one
 // showing to the next; a showing that ends in Cancel leaves both as they were before it.
