@@ -1,5 +1,5 @@
-# On Windows: the program as a windowed application with its icon, manifest and version, and
-# Qt's Chinese texts inside it.
+# On Windows: the program as a windowed application with its icon, manifest and version, Qt's
+# Chinese texts inside it, and its zip and installer (scripts/package-windows).
 
 set_target_properties(FiveGame PROPERTIES WIN32_EXECUTABLE ON)
 
@@ -55,3 +55,19 @@ qt_add_resources(platform toolkit_paths PREFIX /qt/etc BASE platform/windows
     FILES platform/windows/qt.conf)
 
 install(TARGETS FiveGame RUNTIME DESTINATION .)
+# Beside it in the zip and the installer, under names Windows opens: the README and the terms.
+install(FILES README.md DESTINATION . RENAME README.txt)
+install(FILES cmake/debian/copyright DESTINATION . RENAME LICENSE.txt)
+
+# The zip and the installer, into package/ (scripts/package-windows), from the stripped program.
+find_program(FIVEGAME_MAKENSIS makensis)
+if(NOT FIVEGAME_MAKENSIS)
+    message(FATAL_ERROR "makensis makes the installer (Debian: nsis; scripts/setup --windows)")
+endif()
+add_custom_target(package_windows
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+            -DNAME=FiveGame-${PROJECT_VERSION}-win64 -DVERSION=${PROJECT_VERSION}
+            -DMAKENSIS=${FIVEGAME_MAKENSIS} -DSCRIPT=${PROJECT_SOURCE_DIR}/cmake/windows/FiveGame.nsi
+            -DICON=${icon} -P ${PROJECT_SOURCE_DIR}/cmake/windows/Package.cmake
+    DEPENDS FiveGame
+    VERBATIM)
