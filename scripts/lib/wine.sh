@@ -79,15 +79,14 @@ wine_stop() {
 
 # The layout as the Windows build's own classes lay it out, run offscreen under Wine.
 wine_load_layout() {
-    eval "$(QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=$wine_offscreen_fonts \
-        wine_run "$wine_build/FiveGameLayout.exe" 2>/dev/null |
-        tr -d '\r')"
+    eval "$(WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=$wine_offscreen_fonts \
+        timeout 60 "$wine64" "$wine_build/FiveGameLayout.exe" 2>/dev/null | tr -d '\r')"
     [ -n "${board_cell:-}" ] || fail "FiveGameLayout.exe printed no layout"
 }
 
 wine_probe() {
     local answer
-    answer=$(wine_run "$wine_build/WindowProbe.exe" "$1" | tr -d '\r') || return 1
+    answer=$(timeout 30 "$wine64" "$wine_build/WindowProbe.exe" "$1" | tr -d '\r') || return 1
     eval "$answer"
 }
 
