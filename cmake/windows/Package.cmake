@@ -1,5 +1,5 @@
 # Run by the package_windows target: the program installed stripped into a folder of its own,
-# that folder zipped, and the installer made from the same files.
+# that folder zipped, and the installer made from the same files; only the two are left.
 # Needs BUILD, NAME, VERSION, MAKENSIS, SCRIPT, ICON.
 
 set(out ${BUILD}/package)
@@ -23,4 +23,5 @@ math(EXPR kib "(${bytes} + 1023) / 1024")
 execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${stage} -DICON=${ICON}
                         -DSIZE_KB=${kib} -DOUTFILE=${out}/${NAME}-setup.exe ${SCRIPT}
                 COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${stage})
 message(STATUS "made ${out}/${NAME}.zip and ${out}/${NAME}-setup.exe")
