@@ -2,8 +2,9 @@
 # (tests/windows/), the Windows screenshot and the Windows start-up benchmark.
 #
 #   wine_env PREFIX       exports what every Wine run here needs: that prefix (a Windows of its
-#                         own), no debugging chatter, and no Mono, Gecko or Wine's menu builder,
-#                         which would write desktop entries under the home folder
+#                         own), no debugging chatter, no Mono, Gecko or Wine's menu builder
+#                         (which would write desktop entries under the home folder), no
+#                         session bus, and a home folder of its own, PREFIX.home
 #   wine_make_prefix PREFIX   makes that Windows afresh, with the settings of wine.reg
 #   wine_run PROGRAM [ARGS...]   runs a Windows program in the foreground; Qt's QT_* variables
 #                         reach it (Wine passes only WINEQT_* ones, as QT_*)
@@ -28,6 +29,12 @@ wineserver=/usr/lib/wine/wineserver
 wine_env() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     export WINEQT_FORCE_STDERR_LOGGING=1
+    # On an X server with no session bus, Wine's start would have the bus library start one
+    # that writes under the home folder and outlives the run: an address that leads nowhere.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null/no-session-bus
+    # And a home of its own beside the prefix, where anything else it would write stays.
+    export HOME=$1.home
+    mkdir -p "$HOME"
 }
 
 wine_make_prefix() {
@@ -35,8 +42,8 @@ wine_make_prefix() {
     wine_env "$prefix"
     # One left by an earlier run may still have its server.
     if [ -d "$prefix" ]; then "$wineserver" -k 2>/dev/null || true; fi
-    rm -rf "$prefix"
-    mkdir -p "$(dirname "$prefix")"
+    rm -rf "$prefix" "$HOME"
+    wine_env "$prefix"
     (unset DISPLAY WAYLAND_DISPLAY && timeout 240 "$wine64" wineboot --init) >"$prefix.log" 2>&1 ||
         { echo "wineboot --init failed: $(tail -n 5 "$prefix.log")" >&2; return 1; }
     # regedit takes a Windows path (a leading / would be an option); Z: is the Linux root.

@@ -29,9 +29,11 @@ chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
 
 # What the prefix holds: its files and its registry, without Wine's own time stamps and the
-# display adapters and monitors Wine records afresh for each display it starts on.
+# display adapters and monitors Wine records afresh for each display it starts on; and what
+# Wine's home folder holds.
 prefix_state() {
     (cd "$WINEPREFIX" && find drive_c -path drive_c/windows/temp -prune -o -print | sort)
+    find "$HOME" | sort
     awk '/^\[/ { wine = $0 ~ /^\[System\\\\CurrentControlSet\\\\(Control\\\\Class|Enum)\\\\/
                   sub(/\] [0-9]+$/, "]") }
          !wine && !/^#time=/' "$WINEPREFIX"/*.reg
@@ -133,4 +135,4 @@ timeout 30 "$wineserver" -w || fail "Wine's server did not end after the program
 prefix_state >"$work/after"
 diff "$work/before" "$work/after" >"$work/written" ||
     fail "the program wrote into Windows: $(head -n 20 "$work/written")"
-echo "nothing written: no file, no registry key"
+echo "nothing written: no file, no registry key, nothing in the home folder"
