@@ -46,13 +46,14 @@ qt_host_tools() {
 }
 
 # The cache's name for a Qt built from that source with these options, this toolchain file and
-# this compiler.
+# this compiler, headers and runtime (their Debian versions).
 qt_key() {
     local version=$1 digest
     digest=$({
         printf '%s\n' "${qt_options[@]}"
         cat "$root/cmake/mingw-w64-x86_64.cmake"
-        x86_64-w64-mingw32-g++-posix --version | head -n 1
+        dpkg-query -W g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime \
+            mingw-w64-x86-64-dev 2>&1 || true
     } | sha256sum)
     echo "qt6-base-${version}-x86_64-w64-mingw32-${digest:0:16}"
 }
