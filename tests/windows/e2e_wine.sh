@@ -6,7 +6,7 @@
 # settings dialog makes the board 8 x 6, and, fixed at its design's size, takes a colour from
 # the colour chooser; "我的博客" asks Windows' shell, which hands the address to the desktop's
 # opener, and nothing shows; "退出" ends the program with status 0; and the program wrote
-# nothing: no file and no registry key.
+# nothing: no file, no registry key, nothing in the home folder.
 # Usage: e2e_wine.sh BUILD_DIR path/to/FiveGame.exe   (WINEPREFIX: the Windows to run in)
 set -euo pipefail
 here=$(dirname "$0")
