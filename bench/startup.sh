@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time (process start to main window mapped) and idle peak memory (VmHWM) of the game
 # against a bare Qt window, taken from outside both processes on an X server of our own.
+# A build for Windows (build-windows, holding FiveGame.exe and BareWindow.exe) runs under Wine,
+# in a Windows of its own made for the run, whose server stays up between the runs.
 # Usage: bench/startup.sh [runs, default 15] [build dir, default $BUILD_DIR or build]
 #        [locale, default none, as LANG: zh_CN.UTF-8 has the game load Qt's Chinese texts]
 set -euo pipefail
@@ -16,6 +18,11 @@ source scripts/lib/xgame.sh
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "runs must be a positive integer, not '$runs'"
 game=$build/FiveGame
 bare=$build/BareWindow
+runner=()
+if [ -f "$game.exe" ]; then
+    source scripts/lib/wine.sh
+    game=$game.exe bare=$bare.exe runner=("$wine64")
+fi
 for program in "$game" "$bare"; do
     [ -x "$program" ] || fail "$program not found: build first (scripts/build)"
 done
@@ -26,6 +33,11 @@ done
 harness_init
 x_start
 display=$DISPLAY
+if [ ${#runner[@]} -gt 0 ]; then
+    wine_make_prefix "$work/wine" || fail "no Windows for the run"
+    "$wineserver" --persistent
+    trap 'wine_stop; harness_cleanup' EXIT
+fi
 
 # Every window mapped on the root (no window manager) reaches us as a MapNotify the moment the
 # server maps it: no polling, so the resolution is that of reading a pipe.
@@ -53,7 +65,8 @@ measure() {
         for variable in $(compgen -e); do unset "$variable" 2>/dev/null || true; done
         export DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$work/runtime
         if [ -n "$locale" ]; then export LANG=$locale; fi
-        exec "$program"
+        if [ ${#runner[@]} -gt 0 ]; then wine_env "$work/wine"; fi
+        exec "${runner[@]}" "$program"
     ) >/dev/null 2>>"$work/stderr" &
     pid=$!
     deadline=$((t0 + timeout_s * 1000000))
@@ -65,7 +78,9 @@ measure() {
             local mapped=$now
             IFS= read -r -t 1 line <&"${XEV[0]}" || fail "xev stopped mid-event"
             window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
-            name=$(xprop -id "$window" -notype WM_NAME 2>/dev/null | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p')
+            # A window that is gone again (Wine maps and drops a few of its own) has no name.
+            name=$(xprop -id "$window" -notype WM_NAME 2>/dev/null |
+                sed -n 's/^WM_NAME = "\(.*\)"$/\1/p' || true)
             [[ $name =~ $pattern ]] && t1=$mapped
         else
             kill -0 "$pid" 2>/dev/null || fail "$program ended before its window showed: $(tail -n 5 "$work/stderr")"
@@ -107,7 +122,7 @@ read -r gk gkmin gkmax <<<"$(stats "${game_kb[@]}")"
 read -r bk bkmin bkmax <<<"$(stats "${bare_kb[@]}")"
 
 echo "$runs runs each, interleaved, after one uncounted run each; Xvfb $display, no window manager;" \
-    "LANG ${locale:-unset}"
+    "LANG ${locale:-unset}${runner:+; under $("$wine64" --version)}"
 echo "start-up: process start to main window mapped (MapNotify); memory: VmHWM 1 s after mapping"
 awk -v gm="$gm" -v gmin="$gmin" -v gmax="$gmax" -v bm="$bm" -v bmin="$bmin" -v bmax="$bmax" \
     -v gk="$gk" -v gkmin="$gkmin" -v gkmax="$gkmax" -v bk="$bk" -v bkmin="$bkmin" -v bkmax="$bkmax" '

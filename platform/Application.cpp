@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "SessionBus.h"
+#include "Desktop.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -54,18 +54,11 @@ TApplication::TApplication(int argc, char **argv, const char *fallbackName,
     : FProgram(argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : fallbackName) {
     FArgv[0] = FProgram.data();
     NoDisplayLine = noDisplay(FProgram);
-    // A platform theme that brings GTK in (GNOME, XFCE, ...) would have GTK register a second,
-    // empty application with screen readers; this is GTK's own switch for that. It is put back
-    // once the toolkit has started, so that programs started from here do not inherit it.
-    const bool bridgeSwitchWasSet = qEnvironmentVariableIsSet("NO_AT_BRIDGE");
-    if (!bridgeSwitchWasSet)
-        qputenv("NO_AT_BRIDGE", "1");
+    BeforeToolkitStarts();
     PassOn = qInstallMessageHandler(HoldStartupMessage);
     FApplication = std::make_unique<QApplication>(FArgc, FArgv);
     qInstallMessageHandler(PassOn);
-    if (!bridgeSwitchWasSet)
-        qunsetenv("NO_AT_BRIDGE");
-    UseOnlyRunningSessionBus();
+    ToolkitStarted();
     auto *translator = new QTranslator(FApplication.get());
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

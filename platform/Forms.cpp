@@ -68,7 +68,11 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::SetClientSize(int AWidth, int AHeight) {
-    const int menu = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+    // The height the form's layout gives the menu bar, with the space some styles (Windows')
+    // leave below it, which its size hint leaves out.
+    int menu = menuWidget() != nullptr ? menuWidget()->heightForWidth(AWidth) : 0;
+    if (menu < 0)
+        menu = menuWidget()->sizeHint().height();
     if (FBorderStyle == bsDialog)
         setFixedSize(AWidth, AHeight + menu);
     else
@@ -78,8 +82,9 @@ void TForm::SetClientSize(int AWidth, int AHeight) {
 void TForm::SetBorderStyle(TBorderStyle Value) {
     FBorderStyle = Value;
     if (Value == bsDialog) {
+        // Windows draws a border that resizes unless told it is a fixed dialog's.
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
         setFixedSize(size());
     } else {
         setWindowFlags(Qt::Window);

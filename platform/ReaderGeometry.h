@@ -4,8 +4,8 @@
 // (Linux and the BSDs) take the screen's own pixels, and Qt 6.4 passes its logical ones on
 // unchanged, so a reader's mouse review or a magnifier would point beside the object. The
 // objects the program makes for screen readers convert themselves; Qt's own (labels, edit boxes,
-// buttons, the boxes) stay in logical pixels. Under UI Automation and on macOS, Qt converts
-// itself, and these functions change nothing.
+// buttons, the boxes) stay in logical pixels. Qt's UI Automation bridge (Windows) converts to
+// the screen's pixels itself, so there these functions change nothing.
 
 #include <QAccessibleWidget>
 #include <QPoint>

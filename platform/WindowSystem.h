@@ -9,5 +9,6 @@
 // round trip through Xlib lets it drop them. Elsewhere this does nothing.
 void SettleWindowSystemRecords();
 
-// Whether a client of the X server owns the selection of that name; false off X11.
+// Whether a client of the X server owns the selection of that name; false off X11. Built for
+// Linux only: Windows has no X server to ask.
 bool XSelectionOwned(const QByteArray &Name);

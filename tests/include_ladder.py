@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The units' includes form a ladder: no unit reaches itself again through the units it
 includes. A unit is a header and its source, taken together, in its folder; the folders given
-are read (default: platform colorchooser, the layers every room stands on). Prints each unit's rungs,
-the units it stands on; exits non-zero with the cycle when there is one.
+are read (default: platform, its folder for each system, and colorchooser: the layers every
+room stands on). Prints each unit's rungs, the units it stands on; exits non-zero with the
+cycle when there is one.
 
 Usage: include_ladder.py SOURCE_DIR [FOLDER...]"""
 
@@ -58,7 +59,7 @@ def cycle(graph):
 
 def main():
     root = pathlib.Path(sys.argv[1])
-    folders = sys.argv[2:] or ["platform", "colorchooser"]
+    folders = sys.argv[2:] or ["platform", "platform/linux", "platform/windows", "colorchooser"]
     graph = units(root, folders)
     loop = cycle(graph)
     if loop:

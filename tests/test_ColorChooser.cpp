@@ -710,6 +710,10 @@ void TestColorChooser::fixedSizeFitsASmallScreen() {
 }
 
 void TestColorChooser::readsAndWritesNoFiles() {
+#ifdef Q_OS_WIN
+    QSKIP("Qt keeps its settings in the registry on Windows: e2e_wine looks there, and at every "
+          "file, after the chooser was used");
+#endif
     // Qt's own chooser would find the planted colours here, with these keys.
     {
         const QSettings qts(QSettings::UserScope, QStringLiteral("QtProject"));

@@ -1,6 +1,8 @@
 // Where screen readers are told the program's own objects lie, at the screen scale the test is
 // run at (CTest runs it at 1, 1.5 and 2): in the screen's pixels, so that a reader's point at
 // the middle of an object finds that object again. Qt's own objects are left as Qt makes them.
+// On Windows, Qt's UI Automation bridge converts to the screen's pixels itself: there the
+// objects stay in logical pixels, or the scale would apply twice.
 
 #include "FormsFixture.h"
 
@@ -13,10 +15,16 @@
 
 namespace {
 
-// The screen's pixels of a rectangle of the widget's, worked out from the scale alone: the
-// offscreen screen's top left corner is (0, 0).
-QRect InScreenPixels(const QWidget *widget, const QRect &local) {
-    const qreal s = widget->screen()->devicePixelRatio();
+#ifdef Q_OS_WIN
+constexpr bool ReadersTakeScreenPixels = false;
+#else
+constexpr bool ReadersTakeScreenPixels = true;
+#endif
+
+// The pixels screen readers are told of a rectangle of the widget's, worked out from the scale
+// alone: the offscreen screen's top left corner is (0, 0).
+QRect AsReadersAreTold(const QWidget *widget, const QRect &local) {
+    const qreal s = ReadersTakeScreenPixels ? widget->screen()->devicePixelRatio() : 1;
     const QPoint at = widget->mapToGlobal(local.topLeft());
     const auto round = [](qreal v) { return static_cast<int>(std::lround(v)); };
     return {QPoint(round(at.x() * s), round(at.y() * s)),
@@ -33,8 +41,8 @@ class TestReaderGeometry : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void objectsInScreenPixels_data();
-    void objectsInScreenPixels();
+    void objectsAsReadersAreTold_data();
+    void objectsAsReadersAreTold();
     void qtsOwnObjectsAreLeftAlone();
 };
 
@@ -42,7 +50,7 @@ void TestReaderGeometry::initTestCase() {
     qInfo("screen scale %g", QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
-void TestReaderGeometry::objectsInScreenPixels_data() {
+void TestReaderGeometry::objectsAsReadersAreTold_data() {
     QTest::addColumn<QString>("object");
     for (const char *object :
          {"main window", "settings dialog", "swatch", "menu bar", "menu command", "board",
@@ -50,7 +58,7 @@ void TestReaderGeometry::objectsInScreenPixels_data() {
         QTest::newRow(object) << QString(object);
 }
 
-void TestReaderGeometry::objectsInScreenPixels() {
+void TestReaderGeometry::objectsAsReadersAreTold() {
     QFETCH(QString, object);
     FormsFixture f;
     Form1->move(37, 23); // off the screen's corner, where scaling would not show
@@ -65,42 +73,42 @@ void TestReaderGeometry::objectsInScreenPixels() {
     QAccessibleInterface *parent = nullptr; // whose point lookup must find it
     if (object == "main window") {
         seen = Of(Form1);
-        expected = InScreenPixels(Form1, Form1->rect());
+        expected = AsReadersAreTold(Form1, Form1->rect());
     } else if (object == "settings dialog") {
         seen = Of(Form2);
-        expected = InScreenPixels(Form2, Form2->rect());
+        expected = AsReadersAreTold(Form2, Form2->rect());
     } else if (object == "swatch") {
         seen = Of(Form2->lbl4);
-        expected = InScreenPixels(Form2->lbl4, Form2->lbl4->rect());
+        expected = AsReadersAreTold(Form2->lbl4, Form2->lbl4->rect());
     } else if (object == "menu bar") {
         seen = Of(Form1->mm1);
-        expected = InScreenPixels(Form1->mm1, Form1->mm1->rect());
+        expected = AsReadersAreTold(Form1->mm1, Form1->mm1->rect());
     } else if (object == "menu command") {
         parent = Of(Form1->mm1);
         seen = parent->child(2);
-        expected = InScreenPixels(Form1->mm1, Form1->mm1->actionGeometry(Form1->N3));
+        expected = AsReadersAreTold(Form1->mm1, Form1->mm1->actionGeometry(Form1->N3));
     } else if (object == "board") {
         seen = Of(f.Board());
-        expected = InScreenPixels(f.Board(), f.Board()->rect());
+        expected = AsReadersAreTold(f.Board(), f.Board()->rect());
     } else if (object == "board's cell") {
         parent = Of(f.Board());
         for (int i = 0; i < parent->childCount(); ++i)
             if (parent->child(i)->text(QAccessible::Name) == QString("第2列第3行，第一位选手"))
                 seen = parent->child(i);
         const QPoint corner = f.CellCentre(1, 2) - QPoint(15, 15); // a 30-pixel cell
-        expected = InScreenPixels(f.Board(), QRect(corner, QSize(30, 30)));
+        expected = AsReadersAreTold(f.Board(), QRect(corner, QSize(30, 30)));
     } else if (object == "status panel") {
         TStatusPanel *panel = Form1->stat1->Panels(1);
         seen = Of(panel);
         QCOMPARE(seen->text(QAccessible::Name), QString("请第二位选手出棋"));
-        expected = InScreenPixels(panel, panel->rect());
+        expected = AsReadersAreTold(panel, panel->rect());
     } else if (object == "chooser's grid") {
         seen = Of(chooser.BasicGrid());
-        expected = InScreenPixels(chooser.BasicGrid(), chooser.BasicGrid()->rect());
+        expected = AsReadersAreTold(chooser.BasicGrid(), chooser.BasicGrid()->rect());
     } else {
         parent = Of(chooser.BasicGrid());
         seen = parent->child(9);
-        expected = InScreenPixels(chooser.BasicGrid(), chooser.BasicGrid()->CellRect(9));
+        expected = AsReadersAreTold(chooser.BasicGrid(), chooser.BasicGrid()->CellRect(9));
     }
     QVERIFY(seen != nullptr);
     QCOMPARE(seen->rect(), expected);

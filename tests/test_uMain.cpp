@@ -302,6 +302,9 @@ void TestMainWindow::blogOpensTheAddress_data() {
 }
 
 void TestMainWindow::blogOpensTheAddress() {
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the shell is asked, which only e2e_wine sees, from outside");
+#endif
     QFETCH(bool, opener);
     FormsFixture f;
     f.Click(0, 0);

@@ -273,6 +273,14 @@ menu_x() {
              { last = $1; end[k] = $1 } END { if (k >= n) print int((first[n] + end[n]) / 2) }'
 }
 
+# Clicks the n-th menu caption; the caption itself names it when it is not found. Needs $top.
+click_menu() {
+    local x
+    x=$(menu_x "$1" "$top")
+    [ -n "$x" ] || fail "menu caption $2 not found"
+    click_at "$x" $((top / 2))
+}
+
 # Clicks a point of a window (the main window unless a third argument names another).
 click_at() { xdotool mousemove --window "${3:-$wid}" "$1" "$2" click 1; }
 

@@ -1,4 +1,4 @@
-#include "ReaderGeometry.h"
+#include "platform/ReaderGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,13 +7,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr bool ReadersTakeScreenPixels =
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    true;
-#else
-    false;
-#endif
 
 // The screen and its scale: Qt keeps a screen's top left corner where the screen's own pixels
 // put it and scales what lies right of and below it.
@@ -37,7 +30,7 @@ int Round(qreal Value) {
 
 QRect RectForScreenReaders(const QRect &Logical, const QWidget *On) {
     const TScale scale = ScaleOf(On);
-    if (!ReadersTakeScreenPixels || scale.Factor == 1 || Logical.isEmpty())
+    if (scale.Factor == 1 || Logical.isEmpty())
         return Logical;
     const QPoint from = Logical.topLeft() - scale.Origin;
     return {scale.Origin + QPoint(Round(from.x() * scale.Factor), Round(from.y() * scale.Factor)),
@@ -46,7 +39,7 @@ QRect RectForScreenReaders(const QRect &Logical, const QWidget *On) {
 
 QPoint PointFromScreenReaders(const QPoint &Point, const QWidget *On) {
     const TScale scale = ScaleOf(On);
-    if (!ReadersTakeScreenPixels || scale.Factor == 1)
+    if (scale.Factor == 1)
         return Point;
     const QPoint from = Point - scale.Origin;
     return scale.Origin + QPoint(static_cast<int>(std::floor(from.x() / scale.Factor)),

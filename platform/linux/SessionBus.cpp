@@ -1,6 +1,6 @@
-#include "SessionBus.h"
+#include "platform/linux/SessionBus.h"
 
-#include "WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 #include <QByteArray>
 #include <QFile>

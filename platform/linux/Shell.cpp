@@ -1,6 +1,6 @@
-#include "Shell.h"
+#include "platform/Shell.h"
 
-#include "SessionBus.h"
+#include "platform/linux/SessionBus.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -9,7 +9,6 @@
 
 void ShellOpen(const QString &Address) {
     const QUrl url(Address, QUrl::StrictMode);
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     // The desktop's opener, as Qt would start it, but with nowhere to write: the program logs
     // nothing, and neither do the programs it starts (an opener that finds no browser says so
     // at length). It gets the environment the program was started with.
@@ -25,7 +24,6 @@ void ShellOpen(const QString &Address) {
         process.startDetached();
         return;
     }
-#endif
     // Where no opener is found, Qt says so on the error output; a failure here shows nothing.
     const QtMessageHandler before = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &) {});
