@@ -1,12 +1,11 @@
 #include "Forms.h"
 
-#include "Accessibility.h"
+#include "FormAccessible.h"
 #include "Guarded.h"
 #include "Placement.h"
-#include "ReaderGeometry.h"
+#include "Snap.h"
 #include "WindowSystem.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -14,45 +13,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-// Qt presents every main window as a frame; a form with a dialog's border is a dialog to
-// screen readers, as Qt's own dialogs are, and says so while it holds the input.
-class TFormAccessible : public TAccessibleWidget {
-public:
-    explicit TFormAccessible(TForm *form) : TAccessibleWidget(form, QAccessible::Window) {}
-
-    const TForm *Form() const { return static_cast<const TForm *>(widget()); }
-
-    QRect rect() const override {
-        ReaderLookedAt(Form());
-        return TAccessibleWidget::rect();
-    }
-
-    QAccessible::Role role() const override {
-        return Form()->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window;
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.modal = Form()->isModal();
-        return state;
-    }
-};
-
-// TForm has no meta-object of its own: Qt asks for it under QMainWindow's name.
-QAccessibleInterface *FormFactory(const QString &className, QObject *object) {
-    if (className != QLatin1String("QMainWindow"))
-        return nullptr;
-    auto *form = dynamic_cast<TForm *>(object);
-    return form != nullptr ? new TFormAccessible(form) : nullptr;
-}
-
-} // namespace
 
 TForm::TForm(QWidget *AOwner) : QMainWindow(AOwner), FClient(new QWidget(this)) {
-    InstallAccessibleFactory(FormFactory);
+    InstallFormAccessibility();
     auto *layout = new QVBoxLayout(FClient);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -191,18 +154,8 @@ void TForm::Snap() {
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
         QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    const QRect area = screen()->availableGeometry();
     const QRect frame = frameGeometry();
-    int left = frame.left();
-    int top = frame.top();
-    if (std::abs(frame.left() - area.left()) <= FSnapBuffer)
-        left = area.left();
-    else if (std::abs(frame.right() - area.right()) <= FSnapBuffer)
-        left = area.right() - frame.width() + 1;
-    if (std::abs(frame.top() - area.top()) <= FSnapBuffer)
-        top = area.top();
-    else if (std::abs(frame.bottom() - area.bottom()) <= FSnapBuffer)
-        top = area.bottom() - frame.height() + 1;
-    if (left != frame.left() || top != frame.top())
-        move(left, top);
+    const QPoint snapped = SnappedFrame(frame, screen()->availableGeometry(), FSnapBuffer);
+    if (snapped != frame.topLeft())
+        move(snapped);
 }
