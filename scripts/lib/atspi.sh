@@ -8,12 +8,12 @@
 #                         value given as its last argument (or once), and exits; inside, returns
 #   atspi_start           the accessibility bus, its registry and an event listener; exports
 #                         what makes Qt talk to it
-#   atspi COMMAND [ARGS...]   tests/atspi_driver.py on the program $pid (see its help); a
+#   atspi COMMAND [ARGS...]   tests/e2e/atspi_driver.py on the program $pid (see its help); a
 #                         failure fails the test, atspi_try only returns it
 #   atspi_start_game PROGRAM [ARGS...]   starts it, waits for "Form1" on the bus: sets $pid
 #   event_mark, await_event PATTERN [SECONDS]   the events heard since the mark, by number
 
-atspi_driver=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/atspi_driver.py")
+atspi_driver=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/atspi_driver.py")
 # Debian's Python, whose packages hold the AT-SPI bindings, whatever python3 is first on PATH.
 atspi_python=/usr/bin/python3
 

@@ -6,7 +6,7 @@
 # applied, the program ended) leaves every file under the home folder as it was, caches aside.
 # Usage: e2e_settings.sh path/to/FiveGame
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xgame.sh"
+source "$(dirname "$0")/../../scripts/lib/xgame.sh"
 program=$(realpath "$1")
 harness_init
 x_start 1024x768x24

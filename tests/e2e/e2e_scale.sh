@@ -5,7 +5,7 @@
 # not a staircase of 2 x 2 blocks enlarged from the picture at scale 1.
 # Usage: e2e_scale.sh path/to/FiveGame
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xgame.sh"
+source "$(dirname "$0")/../../scripts/lib/xgame.sh"
 game=$(realpath "$1")
 harness_init
 x_start 2048x1536x24

@@ -5,8 +5,8 @@
 # Usage: e2e_extents.sh path/to/FiveGame
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xgame.sh"
-source "$here/../scripts/lib/atspi.sh"
+source "$here/../../scripts/lib/xgame.sh"
+source "$here/../../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 run_in_private_sessions "$0" "$program"
 

@@ -9,7 +9,7 @@
 # "我的博客" leaves the program's error output empty.
 # Usage: e2e_game.sh path/to/FiveGame
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xgame.sh"
+source "$(dirname "$0")/../../scripts/lib/xgame.sh"
 harness_init
 x_start 1024x768x24
 # What a desktop panel tells window managers and programs: the work area is the screen less

@@ -4,7 +4,7 @@
 # warning, and the unpacked program opening its window on a virtual screen.
 # Usage: package_check.sh path/to/build   (starts its own X server)
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xgame.sh"
+source "$(dirname "$0")/../../scripts/lib/xgame.sh"
 build=$(realpath "$1")
 harness_init
 

@@ -9,8 +9,8 @@
 # Usage: e2e_atspi.sh path/to/FiveGame [DESKTOP]
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xgame.sh"
-source "$here/../scripts/lib/atspi.sh"
+source "$here/../../scripts/lib/xgame.sh"
+source "$here/../../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 
 # Each desktop in a session bus of its own; one desktop alone when named.

@@ -12,9 +12,9 @@
 # Usage: e2e_orca.sh path/to/FiveGame [LANG]
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xgame.sh"
-source "$here/../scripts/lib/atspi.sh"
-source "$here/../scripts/lib/orca.sh"
+source "$here/../../scripts/lib/xgame.sh"
+source "$here/../../scripts/lib/atspi.sh"
+source "$here/../../scripts/lib/orca.sh"
 program=$(realpath "$1")
 
 # Each locale in a session of its own; one alone when named.

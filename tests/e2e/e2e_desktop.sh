@@ -11,8 +11,8 @@
 # is told before the box opens.
 # Usage: e2e_desktop.sh path/to/FiveGame [WIDTHxHEIGHT PANEL [atspi]]
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xgame.sh"
-source "$(dirname "$0")/../scripts/lib/atspi.sh"
+source "$(dirname "$0")/../../scripts/lib/xgame.sh"
+source "$(dirname "$0")/../../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 if [ $# -lt 3 ]; then
     for screen in "1024x768 30" "1280x1024 80" "1280x1024 80 atspi"; do

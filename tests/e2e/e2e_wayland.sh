@@ -11,8 +11,8 @@
 # Usage: e2e_wayland.sh path/to/FiveGame [COMPOSITOR]
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xgame.sh"
-source "$here/../scripts/lib/atspi.sh"
+source "$here/../../scripts/lib/xgame.sh"
+source "$here/../../scripts/lib/atspi.sh"
 program=$(realpath "$1")
 compositor=${2:-weston}
 run_in_private_sessions "$0" "$program" -- "$compositor"
