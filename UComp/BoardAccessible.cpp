@@ -61,9 +61,9 @@ bool DoBoardAction(TFiveGame *board, const QString &name) {
 
 using TCell = TBoardGeometry::TCell;
 
-// How long after a screen reader has begun to read the board its focus cell is told, and how
-// long the cell waits for a reader that does not read the board, in milliseconds.
-constexpr qint64 ReadMoment = 50;
+// How long after a screen reader's last reading of the board its focus cell is told, and how
+// long the cell waits at most, for a reader that does not read the board, in milliseconds.
+constexpr qint64 ReadMoment = 100;
 constexpr qint64 UnreadWait = 1000;
 
 class TCellAccessible;
@@ -139,6 +139,8 @@ public:
     // Tells that the board itself holds the focus, and once a screen reader has read it (its
     // name and its size), that the focus cell does; the texts announced meanwhile wait.
     void Introduce();
+    // Whether the focus cell is yet to follow an introduction.
+    bool Introducing() const { return FIntroducing; }
 
 private:
     struct TEntry {
@@ -163,6 +165,7 @@ private:
     std::uint64_t FTold = 0;
     mutable std::uint64_t FDescriptionReads = 0;
     std::optional<std::pair<std::int32_t, std::int32_t>> FIntroduced;
+    bool FIntroducing = false;
 };
 
 // A cell's own object. Its column and row never change; its name follows the cell's content.
@@ -289,30 +292,36 @@ void TBoardAccessible::TellFocus(const TCell &cell) {
 
 void TBoardAccessible::Introduce() {
     FIntroduced = std::pair(Board()->Columns(), Board()->Rows());
+    FIntroducing = true;
     const std::uint64_t told = FTold;
-    const std::uint64_t reads = FDescriptionReads;
     QAccessibleEvent event(Board(), QAccessible::Focus);
     NotifyAccessibility(event);
-    // A screen reader decides whether to present a focus once it takes the event up, which
-    // may be after it has begun to read the board; a focus cell told before then would have it
-    // pass over the board. So the cell follows a moment after the first reading, or after a
-    // second if nothing reads the board.
+    // A screen reader takes an event up only while no newer one of its kind has come in: a
+    // focus cell told before it has taken the board's up would have it pass over the board.
+    // Taking it up, it reads the board; a busy reader first reads the toolkit's own focus
+    // event for the board, and passes over it for this newer one. So the cell follows once
+    // the readings have ceased for a moment, or after a second if nothing reads the board.
     auto *wait = new QTimer(Board());
     auto hold = std::make_shared<TAnnouncementHold>();
     QElapsedTimer since;
     since.start();
+    std::uint64_t reads = FDescriptionReads;
     std::optional<qint64> readAt;
     wait->setInterval(10);
     QObject::connect(wait, &QTimer::timeout, wait,
                      [this, wait, hold, since, readAt, told, reads]() mutable {
-                         if (!readAt && FDescriptionReads != reads)
+                         if (FDescriptionReads != reads) {
+                             reads = FDescriptionReads;
                              readAt = since.elapsed();
-                         const bool ready = readAt ? since.elapsed() - *readAt >= ReadMoment
-                                                   : since.elapsed() >= UnreadWait;
+                         }
+                         const bool ready =
+                             (readAt && since.elapsed() - *readAt >= ReadMoment) ||
+                             since.elapsed() >= UnreadWait;
                          if (FTold == told && !ready)
                              return;
                          wait->stop();
                          wait->deleteLater();
+                         FIntroducing = false;
                          if (FTold == told)
                              TellFocusCell(Board());
                          hold.reset();
@@ -368,7 +377,8 @@ public:
     // Queued: the toolkit tells of the board's own focus only after the board has heard of
     // it, and a screen reader would then stay on the board. The first time, and whenever the
     // size has changed since, the board itself is told first, so that a screen reader names
-    // it. A key or a move that tells the focus before then makes this unneeded.
+    // it. A key or a move that tells the focus before then makes this unneeded, and so does
+    // an introduction under way (the focus often comes twice as a window is activated).
     void FocusEntered(TFiveGame *Board) override {
         TBoardAccessible *board = BoardInterface(Board);
         if (board == nullptr)
@@ -377,7 +387,7 @@ public:
             Board,
             [target = QPointer<TFiveGame>(Board), told = board->Told()] {
                 TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
-                if (now == nullptr || now->Told() != told)
+                if (now == nullptr || now->Told() != told || now->Introducing())
                     return;
                 if (now->ToIntroduce() && HoldsFocus(target) && ScreenReaderListening())
                     now->Introduce();

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -102,6 +103,7 @@ private slots:
     void accessibleEvents();
     void focusEnteredTellsTheCell();
     void boardNamedOnceASize();
+    void cellWaitsForTheBoardsReading();
     void playedCellToldBeforeHandlers_data();
     void playedCellToldBeforeHandlers();
     void accessibleOnAHugeBoard();
@@ -447,6 +449,43 @@ void TestBoardKeyboard::boardNamedOnceASize() {
     QTest::qWait(1200);
     QCOMPARE(TakeTold().replaceInStrings(QRegularExpression(" (new|again)$"), ""),
              QStringList({"board 棋盘 5列 × 7行", "focus 第3列第3行，空"}));
+}
+
+// A busy screen reader reads the board more than once before it has taken it in (the
+// toolkit's own focus event first, then the board's), and the focus comes twice as a window is
+// activated: the cell follows, once, only when the readings have ceased.
+void TestBoardKeyboard::cellWaitsForTheBoardsReading() {
+    BoardFixture f;
+    QWidget other(&f.Board);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    f.Board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.Board));
+    other.setFocus();
+    TakeTold();
+    f.Board.setFocus();
+    // The reader: a reading every 30 ms, five in all, from the board's first telling on.
+    int readings = 0;
+    QTimer reader;
+    reader.setInterval(30);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QAccessible::queryAccessibleInterface(&f.Board)->text(QAccessible::Description);
+        Told << "read";
+        if (++readings == 5)
+            reader.stop();
+    });
+    QStringList told;
+    QTRY_VERIFY((told += TakeTold()).contains("board 棋盘 5列 × 5行"));
+    reader.start();
+    // The focus again, as a window manager's activation gives it.
+    other.setFocus();
+    f.Board.setFocus();
+    QTRY_VERIFY((told += TakeTold()).filter("focus").size() == 1);
+    QTest::qWait(200);
+    told += TakeTold();
+    told.replaceInStrings(QRegularExpression(" (new|again)$"), "");
+    QCOMPARE(told, QStringList({"board 棋盘 5列 × 5行", "read", "read", "read", "read", "read",
+                                "focus 第3列第3行，空"}));
 }
 
 void TestBoardKeyboard::playedCellToldBeforeHandlers_data() {
