@@ -2,7 +2,8 @@
 # own: sourced by the end-to-end tests, the screenshot script and the benchmarks. Needs Xvfb,
 # xdotool and ImageMagick (scripts/setup installs them).
 #
-#   harness_init          a scratch folder $work, and everything started here stopped at exit
+#   harness_init          a scratch folder $work, and everything started here stopped at exit;
+#                         FIVEGAME_KEEP_FAILED=DIR keeps the folder of a failed test in DIR
 #   x_start [WxHxD]       a private Xvfb (default 1024x768x24); exports DISPLAY
 #   wayland_start [WxH] [COMPOSITOR]   a private headless Wayland compositor instead: weston
 #                         (the default), sway, cage or mutter, at 1024x768 unless told; exports
@@ -81,6 +82,12 @@ harness_cleanup() {
         if running "$process"; then kill -9 "$process" 2>/dev/null || true; fi
     done
     wait 2>/dev/null || true
+    # Asked to, a failed test leaves its scratch folder (its logs) for reading.
+    if [ "$status" -ne 0 ] && [ -n "${FIVEGAME_KEEP_FAILED:-}" ] && [ -n "${work:-}" ]; then
+        mkdir -p "$FIVEGAME_KEEP_FAILED"
+        cp -r "$work" "$FIVEGAME_KEEP_FAILED/" 2>/dev/null || true
+        echo "its scratch folder is kept in $FIVEGAME_KEEP_FAILED/$(basename "$work")" >&2
+    fi
     [ -n "${work:-}" ] && rm -rf "$work"
     exit "$status"
 }
