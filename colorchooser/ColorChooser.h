@@ -2,13 +2,7 @@
 // A colour chooser of the game's own, the same on every desktop: basic and custom swatches, a
 // hue and saturation field with a value strip, and exact values in spin boxes and an HTML
 // field. It reads and writes nothing outside the process: its custom colours last for the run.
-//
-// Why not Qt's QColorDialog: it keeps its custom colours through QSettings, which could be
-// pointed at a folder that cannot be written (QSettings::setPath), with Qt's own dialog forced
-// over the desktop's (Qt::AA_DontUseNativeDialogs, before the application starts); but to
-// screen readers each of its colour grids is one object with no cell named, and its hue field
-// and value strip take no keyboard focus. Here each swatch is a named cell and every part
-// works by keyboard.
+// Why not Qt's QColorDialog: docs/architecture.md, "The colour chooser".
 
 #include "ColorGrid.h"
 #include "HueSatField.h"

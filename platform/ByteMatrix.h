@@ -28,7 +28,6 @@ public:
     std::uint8_t Get(std::int64_t column, std::int64_t row) const;
     void Set(std::int64_t column, std::int64_t row, std::uint8_t value);
 
-    // Sets every cell to 0.
     void Clear();
     // Sets to 0 every cell in the first `columns` columns and, within them, the first `rows`
     // rows.

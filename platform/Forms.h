@@ -66,7 +66,6 @@ public:
     void Close();
     TModalResult ModalResult() const { return FModalResult; }
 
-    // Runs every time the form is about to be shown.
     TNotifyEvent OnShow;
 
 protected:

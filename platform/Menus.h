@@ -21,12 +21,9 @@ public:
     TNotifyEvent OnClick;
 };
 
-// The bar of commands. By keyboard, as the desktop's convention has it: F10, or Alt pressed
-// and released alone, puts the focus on the first command; Left and Right move it (round the
-// ends); Enter or Space runs the command; Escape, a click elsewhere or F10 again gives the
-// focus back to where it was. A screen reader's "Press" on a command answers at once: the
-// command runs from the event loop, as a click's would, so that a modal dialog it opens does
-// not hold the screen reader waiting.
+// The bar of commands, with the desktop's keys (README.md, "With the keyboard"). A screen
+// reader's "Press" runs the command from the event loop, so a dialog it opens does not hold the
+// reader waiting.
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 
