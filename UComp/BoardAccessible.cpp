@@ -314,9 +314,8 @@ void TBoardAccessible::Introduce() {
                              reads = FDescriptionReads;
                              readAt = since.elapsed();
                          }
-                         const bool ready =
-                             (readAt && since.elapsed() - *readAt >= ReadMoment) ||
-                             since.elapsed() >= UnreadWait;
+                         const bool ready = (readAt && since.elapsed() - *readAt >= ReadMoment) ||
+                                            since.elapsed() >= UnreadWait;
                          if (FTold == told && !ready)
                              return;
                          wait->stop();
