@@ -2,6 +2,7 @@
 
 #include "ColorChooser.h"
 
+#include "platform/Application.h"
 #include "platform/WindowSystem.h"
 
 TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
@@ -14,6 +15,7 @@ bool TColorDialog::Execute() {
     if (FDialog == nullptr)
         FDialog = new TColorChooser(FOwner);
     FDialog->SetCurrentColor(ToQColor(FColor));
+    const TKeyboardReturn back;
     FRunning = true;
     const bool confirmed = FDialog->exec() == QDialog::Accepted;
     FRunning = false;

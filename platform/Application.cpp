@@ -52,3 +52,13 @@ void TApplication::Terminate() {
 QWidget *TApplication::MainForm() {
     return Running != nullptr ? Running->FMainForm : nullptr;
 }
+
+TKeyboardReturn::TKeyboardReturn() : FWindow(QApplication::activeWindow()) {
+    if (FWindow == nullptr)
+        FWindow = TApplication::MainForm();
+}
+
+TKeyboardReturn::~TKeyboardReturn() {
+    if (FWindow != nullptr && FWindow->isVisible() && QApplication::activeWindow() != FWindow)
+        FWindow->activateWindow();
+}

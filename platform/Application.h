@@ -50,3 +50,17 @@ private:
     QWidget *FMainForm = nullptr;
     std::vector<QPointer<QWidget>> FForms;
 };
+
+// Held while a modal window of the program's own runs: once it has closed, the window that was
+// active before it (or else the main form) has the keyboard again. A window manager gives it
+// back; where none runs (a kiosk), no window would be active, for the keys or screen readers.
+class TKeyboardReturn {
+public:
+    TKeyboardReturn();
+    ~TKeyboardReturn();
+    TKeyboardReturn(const TKeyboardReturn &) = delete;
+    TKeyboardReturn &operator=(const TKeyboardReturn &) = delete;
+
+private:
+    QPointer<QWidget> FWindow;
+};

@@ -53,6 +53,7 @@ protected:
 } // namespace
 
 void ShowModalBox(const QString &Text, TBoxIcon Icon) {
+    const TKeyboardReturn back;
     // On the heap: should its owner go while it is open, the box goes with it.
     QPointer<QMessageBox> box =
         new TScreenCentredBox(Icon == biError ? QMessageBox::Critical : QMessageBox::NoIcon,

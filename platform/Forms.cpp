@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Application.h"
 #include "FormAccessible.h"
 #include "Guarded.h"
 #include "Placement.h"
@@ -81,6 +82,7 @@ TModalResult TForm::ShowModal() {
     // the moment it is asked for, as showing runs the form's own handler.
     if (FModalLoop != nullptr)
         return mrNone;
+    const TKeyboardReturn back;
     QEventLoop loop;
     FModalLoop = &loop;
     FModalResult = mrNone;

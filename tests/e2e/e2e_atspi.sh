@@ -91,13 +91,15 @@ chooser=$(await_window '^Select Color$' 10) || fail "no window Select Color on t
 # A window manager gives a new modal dialog the input focus.
 xdotool windowfocus --sync "$chooser" key Escape
 atspi await 'dialog:Select Color' 0
+atspi await-focused 'text' 列数
 atspi press 'dialog:Setting/push button:确定'
 atspi await dialog:Setting 0
 echo "the settings dialog and its colour chooser came and went"
 
-# Player one fills row 2 around (3, 2), player two row 0; player one's last stone wins.
-xdotool windowfocus --sync "$wid"
+# No window manager gives the keyboard back when a modal window closes: the program does. The
+# chooser gave it back to the dialog (above), the dialog to the main window.
 atspi await-focused 'table cell' 第4列第3行，第一位选手
+# Player one fills row 2 around (3, 2), player two row 0; player one's last stone wins.
 event_mark
 xdotool key Up Up space Down Down Home space Up Up space Down Down Right space Up Up space \
     Down Down Right space Up Up space Down Down End space
@@ -112,11 +114,14 @@ box=$(await_event "${renamed}label${tab}第一位选手赢了$tab") || fail "no 
 echo "$stone"
 echo "$box"
 [ "${stone%%:*}" -lt "${box%%:*}" ] || fail "the winner's box was told before the stone that won"
-atspi press 'alert:Fivegame/push button'
+xdotool key Return
 atspi await alert:Fivegame 0
 atspi await-state "$board" '!enabled'
 atspi await "$board/table cell:第5列第3行，第一位选手" 1
-echo "player one won, the winner's box closed, the board takes no more moves"
+atspi await-focused 'table cell' 第5列第3行，第一位选手
+xdotool key Left
+atspi await-focused 'table cell' 第4列第3行，第一位选手
+echo "player one won, the box closed by Return, the board keeps the keys and takes no more moves"
 
 atspi press 'menu item:开始'
 atspi await-state "$board" enabled
