@@ -82,6 +82,7 @@ private:
     void Move(QPoint frame, const QWidget *like) {
         const QMargins offset = FrameOrLike(FWindow, like);
         FAsked.push_back(frame + QPoint(offset.left(), offset.top()));
+        FMovedOn = {offset, FWindow->size()};
         MoveFrameTo(FWindow, frame, like);
     }
 
@@ -110,7 +111,11 @@ private:
         const QPoint want = FPlace(frame.size());
         if (frame.topLeft() == want)
             return;
-        if (++FCorrections > MostCorrections) {
+        // While a window is being mapped the window system may tell passing decorations and
+        // sizes before the real ones: a move on such news is not the window system's refusal
+        // of the last move, which is a move on the same news.
+        const bool news = FMovedOn != std::pair(Frame(FWindow), FWindow->size());
+        if ((!news && ++FCorrections > MostCorrections) || ++FMoves > MostMoves) {
             Stop();
             return;
         }
@@ -125,6 +130,7 @@ private:
 
     // A window system that answers every move with another frame is not followed for ever.
     static constexpr int MostCorrections = 3;
+    static constexpr int MostMoves = 12;
     // A window system that draws no frame (or tells none) is asked for a second at the most.
     static constexpr int LookInterval = 20;
     static constexpr int MostLooks = 50;
@@ -135,6 +141,9 @@ private:
     QTimer FLook;
     int FLooks = 0;
     int FCorrections = 0;
+    int FMoves = 0;
+    // The decorations and the size the last move was made on.
+    std::pair<QMargins, QSize> FMovedOn;
     bool FDone = false;
 };
 

@@ -92,7 +92,7 @@ await_middle_near() {
         near "$got" "$2" && return 0
         sleep 0.1
     done
-    fail "$3: ($got) is not ($2)"
+    fail "$3: ($got) is not ($2); the frame: $(frame "$1")"
 }
 # Waits up to five seconds for a window's frame to stand at "left top"; prints where it is.
 await_frame_at() {
