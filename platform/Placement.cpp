@@ -102,9 +102,12 @@ private:
             return;
         FLook.stop();
         // Elsewhere, the window was moved by someone else (a drag, or a window system that
-        // places windows itself), and stays where they put it.
+        // places windows itself), and stays where they put it. Elsewhere at another size than
+        // it was put at, it is the window system's late answer to an older request (the size
+        // the window had before it was shown, say): the news of the move is yet to come.
         if (!WherePut()) {
-            Stop();
+            if (FWindow->size() == FMovedOn.second)
+                Stop();
             return;
         }
         const QRect frame = FrameGeometry(FWindow);
