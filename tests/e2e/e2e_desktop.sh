@@ -41,13 +41,18 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
 # A panel: a window that reserves the top of the screen, as desktop panels do.
 xmessage -geometry "${screen_w}x${panel_h}+0+0" -name panel -buttons "" "" 2>"$work/panel.log" &
 harness_pids+=($!)
-panel=
-for _ in $(seq 400); do
-    panel=$(xdotool search --onlyvisible --classname '^panel$' 2>/dev/null | awk 'NR == 1') || true
-    [ -n "$panel" ] && break
+panel= shown=
+for step in $(seq 400); do
+    panel=$(xdotool search --classname '^panel$' 2>/dev/null | awk 'NR == 1') || true
+    if [ -n "$panel" ]; then
+        xwininfo -id "$panel" 2>/dev/null | grep -q IsViewable && shown=1 && break
+        # Now and then openbox, just started, leaves the first map request unanswered; asked
+        # again, it maps the window.
+        [ $((step % 40)) -ne 0 ] || xdotool windowmap "$panel" 2>/dev/null || true
+    fi
     sleep 0.05
 done
-[ -n "$panel" ] || fail "no panel window: $(cat "$work/panel.log"; xwininfo -root -tree | head -20)"
+[ -n "$shown" ] || fail "no panel window shown: $(cat "$work/panel.log"; xwininfo -root -tree | head -20)"
 xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
     -set _NET_WM_STRUT_PARTIAL "0, 0, $panel_h, 0, 0, 0, 0, 0, 0, $((screen_w - 1)), 0, 0"
 xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, $panel_h, 0"
