@@ -3,6 +3,7 @@
 #include "ColorChooser.h"
 
 #include "platform/Application.h"
+#include "platform/ModalLoop.h"
 #include "platform/WindowSystem.h"
 
 TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
@@ -17,7 +18,7 @@ bool TColorDialog::Execute() {
     FDialog->SetCurrentColor(ToQColor(FColor));
     const TKeyboardReturn back;
     FRunning = true;
-    const bool confirmed = FDialog->exec() == QDialog::Accepted;
+    const bool confirmed = ExecModal(FDialog) == QDialog::Accepted;
     FRunning = false;
     if (confirmed)
         FColor = FromQColor(FDialog->CurrentColor());
