@@ -22,8 +22,16 @@ EM_JS(void, fivegame_loop_wait, (int depth), {
         Module.fivegameLoops = Module.fivegameLoops || {};
         Module.fivegameLoops[depth] = {wakeUp : wakeUp, stack : 0, quit : false, due : false};
     });
-    if (!puttingBack)
-        Module.fivegameLoops[depth].stack = Asyncify.currData;
+    if (puttingBack)
+        return;
+    const loop = Module.fivegameLoops[depth];
+    loop.stack = Asyncify.currData;
+    // Kept here rather than in Asyncify's one slot once the stack is aside: calls into the
+    // program from the page (embind's) take a filled slot for a call of theirs that waits.
+    queueMicrotask(function() {
+        if (Asyncify.currData === loop.stack && Asyncify.state === Asyncify.State.Normal)
+            Asyncify.currData = null;
+    });
 });
 
 EM_JS(void, fivegame_loop_quit, (int depth), {

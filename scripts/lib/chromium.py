@@ -29,7 +29,7 @@ def chromium_path():
 
 
 class Chromium:
-    def __init__(self, language="zh-CN"):
+    def __init__(self):
         self.profile = tempfile.mkdtemp(prefix="fivegame-chromium-")
         arguments = [
             chromium_path(), "--headless", "--no-first-run", "--disable-background-networking",
@@ -38,7 +38,7 @@ class Chromium:
             f"--user-data-dir={self.profile}", "--remote-debugging-pipe",
             # WebGL without a GPU.
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-            f"--lang={language}", "about:blank",
+            "about:blank",
         ]
         # The sandbox cannot start as root; for anyone else it stays.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -52,11 +52,10 @@ class Chromium:
             os.dup2(high_r, 3)
             os.dup2(high_w, 4)
 
-        env = dict(os.environ, LANGUAGE=language.replace("-", "_"))
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
         self.process = subprocess.Popen(arguments, preexec_fn=pipes, pass_fds=(3, 4),
                                         stdin=subprocess.DEVNULL, stdout=self.log,
-                                        stderr=subprocess.STDOUT, env=env, close_fds=True)
+                                        stderr=subprocess.STDOUT, close_fds=True)
         os.close(to_browser_r)
         os.close(from_browser_w)
         self._next = 0
@@ -121,11 +120,13 @@ class Chromium:
                     raise TimeoutError(f"waited {timeout} s for {what}")
                 self._changed.wait(left)
 
-    def new_page(self, width, height, scale=1, touch=False):
+    def new_page(self, width, height, scale=1, touch=False, language="zh-CN"):
+        """A tab of that size in CSS pixels, at that device pixel ratio, touch only or not, in a
+        browser set to that language."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget",
                             {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, target, session, width, height, scale, touch)
+        return Page(self, target, session, width, height, scale, touch, language)
 
     def close(self):
         try:
@@ -148,12 +149,17 @@ class Chromium:
 
 
 class Page:
-    def __init__(self, browser, target, session, width, height, scale, touch):
+    def __init__(self, browser, target, session, width, height, scale, touch, language):
         self.browser, self.target, self.session = browser, target, session
         self.width, self.height, self.scale, self.touch = width, height, scale, touch
         self.call("Page.enable")
         self.call("Runtime.enable")
         self.call("Log.enable")
+        # Headless Chromium takes no --lang: the page is told the language as a browser set to
+        # it would tell it.
+        agent = self.evaluate("navigator.userAgent")
+        self.call("Emulation.setUserAgentOverride",
+                  {"userAgent": agent, "acceptLanguage": language})
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale,
                    "mobile": touch})
