@@ -64,6 +64,8 @@ class Chromium:
         self._answers = {}
         self.events = []
         threading.Thread(target=self._read, daemon=True).start()
+        # Tabs the page opens are told of too.
+        self.call("Target.setDiscoverTargets", {"discover": True})
 
     def _read(self):
         buffer = b""
@@ -121,8 +123,9 @@ class Chromium:
                 self._changed.wait(left)
 
     def new_page(self, width, height, scale=1, touch=False, language="zh-CN"):
-        """A tab of that size in CSS pixels, at that device pixel ratio, touch only or not, in a
-        browser set to that language."""
+        """A tab of that size in CSS pixels, at that device pixel ratio, in a browser set to
+        that language; with touch, a phone's: touch only, and Chromium for Android by its name
+        (pages, Qt's among them, tell a phone by that)."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget",
                             {"targetId": target, "flatten": True})["sessionId"]
@@ -158,8 +161,13 @@ class Page:
         # Headless Chromium takes no --lang: the page is told the language as a browser set to
         # it would tell it.
         agent = self.evaluate("navigator.userAgent")
-        self.call("Emulation.setUserAgentOverride",
-                  {"userAgent": agent, "acceptLanguage": language})
+        override = {"userAgent": agent, "acceptLanguage": language}
+        if touch:
+            version = agent.split("Chrome/")[1].split()[0]
+            override.update(userAgent="Mozilla/5.0 (Linux; Android 13; Phone) AppleWebKit/537.36 "
+                            f"(KHTML, like Gecko) Chrome/{version} Mobile Safari/537.36",
+                            platform="Linux armv8l")
+        self.call("Emulation.setUserAgentOverride", override)
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale,
                    "mobile": touch})
