@@ -13,11 +13,17 @@ set_property(TARGET Qt6::Platform PROPERTY INTERFACE_LINK_OPTIONS "${qt_platform
 # TARGET.wasm, in the build tree's top folder.
 function(fivegame_web_program target)
     target_link_options(${target} PRIVATE
+        # For size first: the page is downloaded on every visit.
+        -Oz
         -sASYNCIFY
         -sASYNCIFY_IMPORTS=qt_asyncify_suspend_js,qt_asyncify_resume_js,fivegame_loop_wait
         # Room for the deepest stack put aside: a colour chooser opened from the settings
         # dialog, under the board's own handlers and Qt's.
         -sASYNCIFY_STACK_SIZE=65536
+        # What can never be under a wait (drawing, text, fonts, files, formats; an error while
+        # painting is shown only once the paint is over) is left as it is: a third of the
+        # program's size goes to letting the rest be put aside.
+        -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/web/asyncify-remove.txt
         -sDISABLE_EXCEPTION_CATCHING=0
         # What qt_finalize_target gives a program, which would also put Qt's own page in
         # place of ours: the runtime's string functions its platform plugin calls, and room to
