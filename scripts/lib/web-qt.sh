@@ -89,7 +89,18 @@ web_qt_key() {
     echo "qt6-base-${version}-wasm32-emscripten-${digest:0:16}"
 }
 
+# One build at a time in a tree: a second caller (a lane of .ci/run while scripts/build-qt
+# builds in the background) waits for the first, then finds its Qt.
 web_qt() {
+    local lock
+    mkdir -p "$1"
+    exec {lock}>"$1/qt.lock"
+    flock "$lock"
+    web_qt_unlocked "$1"
+    exec {lock}>&-
+}
+
+web_qt_unlocked() {
     local out=$1
     if [ -n "${FIVEGAME_WEB_QT:-}" ]; then
         qt_prefix=$(realpath "$FIVEGAME_WEB_QT")

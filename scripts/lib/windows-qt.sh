@@ -53,7 +53,18 @@ qt_key() {
     echo "qt6-base-${version}-x86_64-w64-mingw32-${digest:0:16}"
 }
 
+# One build at a time in a tree: a second caller (a lane of .ci/run while scripts/build-qt
+# builds in the background) waits for the first, then finds its Qt.
 windows_qt() {
+    local lock
+    mkdir -p "$1"
+    exec {lock}>"$1/qt.lock"
+    flock "$lock"
+    windows_qt_unlocked "$1"
+    exec {lock}>&-
+}
+
+windows_qt_unlocked() {
     local out=$1
     if [ -n "${FIVEGAME_WINDOWS_QT:-}" ]; then
         qt_prefix=$(realpath "$FIVEGAME_WINDOWS_QT")
