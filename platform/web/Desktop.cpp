@@ -92,9 +92,8 @@ std::string WindowsOnPage() {
             {QStringLiteral("client"), OnPage(window->geometry(), window)},
             {QStringLiteral("modal"), window->windowModality() != Qt::NonModal},
             {QStringLiteral("active"), window->isActiveWindow()},
-            {QStringLiteral("focus"), focus != nullptr ? QString::fromLatin1(
-                                                             focus->metaObject()->className())
-                                                       : QString()},
+            {QStringLiteral("focus"),
+             focus != nullptr ? QString::fromLatin1(focus->metaObject()->className()) : QString()},
             {QStringLiteral("items"), items}});
     }
     return QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
@@ -126,8 +125,8 @@ void ShowMainForm(QWidget *Form) {
     // it at that scale times the device's pixel ratio, so it stays sharp.
     QScreen *page = QGuiApplication::primaryScreen();
     const QSize fits = page->geometry().size();
-    const qreal scale = std::min({qreal(1), qreal(fits.width()) / Form->width(),
-                                  qreal(fits.height()) / Form->height()});
+    const qreal scale = std::min(
+        {qreal(1), qreal(fits.width()) / Form->width(), qreal(fits.height()) / Form->height()});
     if (scale < 1)
         QHighDpiScaling::setGlobalFactor(scale);
     Centre(Form);

@@ -70,7 +70,9 @@ TModalLoop *ApplicationLoop = nullptr;
 // Ends a dialog's loop when the dialog is hidden by any means, as QDialog::exec's loop ends.
 class TQuitOnHide : public QObject {
 public:
-    TQuitOnHide(QWidget *Window, TModalLoop *Loop) : FLoop(Loop) { Window->installEventFilter(this); }
+    TQuitOnHide(QWidget *Window, TModalLoop *Loop) : FLoop(Loop) {
+        Window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject * /*watched*/, QEvent *event) override {
