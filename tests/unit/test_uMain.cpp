@@ -806,6 +806,10 @@ void TestMainWindow::readerWaitsOnlyForClicksThatOpenAWindow() {
     QFETCH(int, command);
     QFETCH(bool, reader);
     QFETCH(bool, waits);
+#ifdef Q_OS_WIN
+    if (command == 3)
+        QSKIP("On Windows the shell is asked, which only e2e_wine sees, from outside");
+#endif
     SetAccessibilityListener([](QAccessibleEvent &) {},
                              reader ? TListener::ScreenReader : TListener::OtherClient);
     const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
