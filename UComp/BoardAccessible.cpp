@@ -297,7 +297,7 @@ void TBoardAccessible::Introduce() {
     QAccessibleEvent event(Board(), QAccessible::Focus);
     NotifyAccessibility(event);
     // The cell follows once the reader has stopped reading the board for a moment (a second
-    // at most): docs/accessibility.md#the-board-named-once-a-size.
+    // at most): docs/accessibility.md, "The board named once a size".
     auto *wait = new QTimer(Board());
     auto hold = std::make_shared<TAnnouncementHold>();
     QElapsedTimer since;
