@@ -296,11 +296,8 @@ void TBoardAccessible::Introduce() {
     const std::uint64_t told = FTold;
     QAccessibleEvent event(Board(), QAccessible::Focus);
     NotifyAccessibility(event);
-    // A screen reader takes an event up only while no newer one of its kind has come in: a
-    // focus cell told before it has taken the board's up would have it pass over the board.
-    // Taking it up, it reads the board; a busy reader first reads the toolkit's own focus
-    // event for the board, and passes over it for this newer one. So the cell follows once
-    // the readings have ceased for a moment, or after a second if nothing reads the board.
+    // The cell follows once the reader has stopped reading the board for a moment (a second
+    // at most): docs/accessibility.md, "The board named once a size".
     auto *wait = new QTimer(Board());
     auto hold = std::make_shared<TAnnouncementHold>();
     QElapsedTimer since;
@@ -373,11 +370,9 @@ public:
             board->TellContent(*cell, Won);
     }
 
-    // Queued: the toolkit tells of the board's own focus only after the board has heard of
-    // it, and a screen reader would then stay on the board. The first time, and whenever the
-    // size has changed since, the board itself is told first, so that a screen reader names
-    // it. A key or a move that tells the focus before then makes this unneeded, and so does
-    // an introduction under way (the focus often comes twice as a window is activated).
+    // Queued, after the toolkit's own news of the board's focus. At a new size the board is
+    // introduced first (docs/accessibility.md, "The board named once a size"); a key, a move
+    // or an introduction under way makes this unneeded.
     void FocusEntered(TFiveGame *Board) override {
         TBoardAccessible *board = BoardInterface(Board);
         if (board == nullptr)

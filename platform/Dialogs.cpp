@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "ModalLoop.h"
 #include "Placement.h"
@@ -54,6 +55,7 @@ protected:
 } // namespace
 
 void ShowModalBox(const QString &Text, TBoxIcon Icon) {
+    LetReaderTakeInClick();
     const TKeyboardReturn back;
     // On the heap: should its owner go while it is open, the box goes with it.
     QPointer<QMessageBox> box =
