@@ -30,6 +30,7 @@ EM_JS(void, fivegame_page_windows, (), {
 });
 
 EM_JS(void, fivegame_page_ended, (int status), {
+    delete window.fivegameWindows;
     window.dispatchEvent(new CustomEvent("fivegameended", {detail : status}));
 });
 // clang-format on
@@ -127,7 +128,7 @@ void ShowMainForm(QWidget *Form) {
     const QSize fits = page->geometry().size();
     const qreal scale = std::min(
         {qreal(1), qreal(fits.width()) / Form->width(), qreal(fits.height()) / Form->height()});
-    if (scale < 1)
+    if (!fits.isEmpty() && scale < 1)
         QHighDpiScaling::setGlobalFactor(scale);
     Centre(Form);
     QObject::connect(page, &QScreen::geometryChanged, Form, [Form] { Centre(Form); });

@@ -15,12 +15,13 @@ source "$root/scripts/lib/qt-source.sh"
 
 web_qt_patch=$root/scripts/lib/web-qt-dispatcher.patch
 
-# Only what the game and its tests use: Core, Gui, Widgets, Test, the wasm platform plugin,
-# accessibility (the game's interfaces for screen readers compile against it, though Qt 6.4 has
-# no bridge to the browser's), and Qt's own FreeType, HarfBuzz, PCRE2, zlib and libpng. No
-# threads: they would need cross-origin isolation of the page, which a plain static host does
-# not give. OpenGL stays: the wasm backing store draws through WebGL. The widgets the game
-# never shows are left out.
+# Only what the game uses: Core, Gui, Widgets, the wasm platform plugin, accessibility (the
+# game's interfaces for screen readers compile against it, though Qt 6.4 has no bridge to the
+# browser's), and Qt's own FreeType, HarfBuzz, PCRE2, zlib and libpng. No Qt Test: its programs
+# cannot run in the browser build (docs/web.md). No threads: they would need cross-origin
+# isolation of the page, which a plain static host does not give. OpenGL stays: the wasm
+# backing store draws through WebGL. The widgets, image formats and documents the game never
+# shows are left out: each is build time on every fresh CI machine.
 web_qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -31,7 +32,7 @@ web_qt_options=(
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_optimize_size=ON
     -DFEATURE_thread=OFF
-    -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON -DFEATURE_accessibility=ON
+    -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=OFF -DFEATURE_accessibility=ON
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF
@@ -50,6 +51,11 @@ web_qt_options=(
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_fscompleter=OFF
     -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_style-stylesheet=OFF -DFEATURE_effects=OFF -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbar=OFF -DFEATURE_tabbar=OFF -DFEATURE_splitter=OFF -DFEATURE_rubberband=OFF
+    -DFEATURE_whatsthis=OFF -DFEATURE_filesystemmodel=OFF -DFEATURE_filesystemwatcher=OFF
+    -DFEATURE_movie=OFF -DFEATURE_picture=OFF -DFEATURE_pdf=OFF -DFEATURE_sessionmanager=OFF
+    -DFEATURE_gif=OFF -DFEATURE_ico=OFF
 )
 
 # What Debian's emcc needs to run: its JavaScript parser is in Debian's node modules folder.
