@@ -52,7 +52,7 @@ web_qt_options=(
     -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_style-stylesheet=OFF -DFEATURE_effects=OFF -DFEATURE_dockwidget=OFF
-    -DFEATURE_toolbar=OFF -DFEATURE_tabbar=OFF -DFEATURE_splitter=OFF -DFEATURE_rubberband=OFF
+    -DFEATURE_tabbar=OFF -DFEATURE_splitter=OFF -DFEATURE_rubberband=OFF
     -DFEATURE_whatsthis=OFF -DFEATURE_filesystemmodel=OFF -DFEATURE_filesystemwatcher=OFF
     -DFEATURE_movie=OFF -DFEATURE_picture=OFF -DFEATURE_pdf=OFF -DFEATURE_sessionmanager=OFF
     -DFEATURE_gif=OFF -DFEATURE_ico=OFF
