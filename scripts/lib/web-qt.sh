@@ -21,7 +21,8 @@ web_qt_patch=$root/scripts/lib/web-qt-dispatcher.patch
 # cannot run in the browser build (docs/web.md). No threads: they would need cross-origin
 # isolation of the page, which a plain static host does not give. OpenGL stays: the wasm
 # backing store draws through WebGL. The widgets, image formats and documents the game never
-# shows are left out: each is build time on every fresh CI machine.
+# shows are left out: each is build time on every fresh CI machine (Qt 6.4.2 does not build
+# without its tool bars or its file system model, whatever it is told).
 web_qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -51,10 +52,6 @@ web_qt_options=(
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_fscompleter=OFF
     -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
-    -DFEATURE_style-stylesheet=OFF -DFEATURE_effects=OFF -DFEATURE_dockwidget=OFF
-    -DFEATURE_tabbar=OFF -DFEATURE_splitter=OFF -DFEATURE_rubberband=OFF
-    -DFEATURE_whatsthis=OFF -DFEATURE_filesystemmodel=OFF -DFEATURE_filesystemwatcher=OFF
-    -DFEATURE_movie=OFF -DFEATURE_picture=OFF -DFEATURE_pdf=OFF -DFEATURE_sessionmanager=OFF
     -DFEATURE_gif=OFF -DFEATURE_ico=OFF
 )
 
