@@ -86,6 +86,8 @@ add_custom_command(OUTPUT ${font_dir}/cjk.ttf
             ${shown_sources} -- ${qt_translations}
     COMMAND ${FIVEGAME_PYFTSUBSET} ${FIVEGAME_CJK_FONT} --font-number=0
             --text-file=${font_dir}/glyphs.txt --output-file=${font_dir}/cjk.ttf
+            # FontForge's time stamp, which pyftsubset does not know how to cut.
+            --drop-tables+=FFTM
     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web/glyphs.py ${shown_sources} ${qt_translations}
     VERBATIM)
 qt_add_resources(platform web_font PREFIX /platform/web BASE ${font_dir}

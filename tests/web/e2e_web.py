@@ -13,7 +13,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" /
 import chromium  # noqa: E402
 import web_server  # noqa: E402
 
-RED, BLACK, YELLOW, WHITE, GREEN = (255, 0, 0), (0, 0, 0), (255, 255, 0), (255, 255, 255), (0, 255, 0)
+RED, BLACK, YELLOW = (255, 0, 0), (0, 0, 0), (255, 255, 0)
+WHITE, GREEN = (255, 255, 255), (0, 255, 0)
 DESKTOP = (1280, 800)
 PHONE = (390, 844, 3)
 
@@ -341,7 +342,8 @@ def test_exit(game):
     check(page.evaluate("document.getElementById('screen').hidden"),
           "the game's last frame is still shown")
     again = page.evaluate("(() => { const r = document.getElementById('again')"
-                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                          ".getBoundingClientRect();"
+                          " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
     page.click(*again)
     page.wait_for("document.title == 'Form1' && typeof fivegameWindows == 'function' && "
                   "fivegameWindows().length == 1", 60, "the game to start again")
