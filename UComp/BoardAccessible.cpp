@@ -463,11 +463,8 @@ void TBoardAccessible::Introduce() {
     const std::uint64_t told = FTold;
     QAccessibleEvent event(Board(), QAccessible::Focus);
     NotifyAccessibility(event);
-    // A screen reader takes an event up only while no newer one of its kind has come in: a
-    // focus cell told before it has taken the board's up would have it pass over the board.
-    // Taking it up, it reads the board; a busy reader first reads the toolkit's own focus
-    // event for the board, and passes over it for this newer one. So the cell follows once
-    // the readings have ceased for a moment, or after a second if nothing reads the board.
+    // The cell follows once the reader has stopped reading the board for a moment (a second
+    // at most): docs/accessibility.md#the-board-named-once-a-size.
     auto *wait = new QTimer(Board());
     auto hold = std::make_shared<TAnnouncementHold>();
     QElapsedTimer since;

@@ -2,6 +2,8 @@
 
 #include "Drawing.h"
 
+#include "platform/Guarded.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -155,29 +157,42 @@ TColorChooser::TColorChooser(QWidget *AParent) : QDialog(AParent) {
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    FBasic->OnPick = [this](int Index) { SetRgb(FBasic->Color(Index), FBasic); };
-    FCustom->OnPick = [this](int Index) { SetRgb(FCustom->Color(Index), FCustom); };
-    FField->OnChange = [this](int Hue, int Sat) { SetHsv(Hue, Sat, FVal, FField); };
-    FStrip->OnChange = [this](int Val) { SetHsv(FHue, FSat, Val, FStrip); };
+    // Qt calls all of these, from the grids' and the field's own handlers too: each runs behind
+    // the handler edge, so that an error (running out of memory) never unwinds through Qt.
+    FBasic->OnPick = [this](int Index) { Guarded([&] { SetRgb(FBasic->Color(Index), FBasic); }); };
+    FCustom->OnPick = [this](int Index) {
+        Guarded([&] { SetRgb(FCustom->Color(Index), FCustom); });
+    };
+    FField->OnChange = [this](int Hue, int Sat) {
+        Guarded([&] { SetHsv(Hue, Sat, FVal, FField); });
+    };
+    FStrip->OnChange = [this](int Val) { Guarded([&] { SetHsv(FHue, FSat, Val, FStrip); }); };
     for (QSpinBox *box : {FHueBox, FSatBox, FValBox})
-        connect(box, &QSpinBox::valueChanged, this,
-                [this, box] { SetHsv(FHueBox->value(), FSatBox->value(), FValBox->value(), box); });
+        connect(box, &QSpinBox::valueChanged, this, [this, box] {
+            Guarded([&] { SetHsv(FHueBox->value(), FSatBox->value(), FValBox->value(), box); });
+        });
     for (QSpinBox *box : {FRedBox, FGreenBox, FBlueBox})
         connect(box, &QSpinBox::valueChanged, this, [this, box] {
-            SetRgb(QColor(FRedBox->value(), FGreenBox->value(), FBlueBox->value()), box);
+            Guarded([&] {
+                SetRgb(QColor(FRedBox->value(), FGreenBox->value(), FBlueBox->value()), box);
+            });
         });
     connect(FHtml, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        static const QRegularExpression Full(QStringLiteral("^#?([0-9A-Fa-f]{6})$"));
-        const QRegularExpressionMatch match = Full.match(Text);
-        if (match.hasMatch())
-            SetRgb(QColor::fromRgb(match.captured(1).toUInt(nullptr, 16)), FHtml);
+        Guarded([&] {
+            static const QRegularExpression Full(QStringLiteral("^#?([0-9A-Fa-f]{6})$"));
+            const QRegularExpressionMatch match = Full.match(Text);
+            if (match.hasMatch())
+                SetRgb(QColor::fromRgb(match.captured(1).toUInt(nullptr, 16)), FHtml);
+        });
     });
     // Whatever was left half typed, the field shows the colour again once the user leaves it.
     connect(FHtml, &QLineEdit::editingFinished, this, [this] {
-        const QSignalBlocker blocker(FHtml);
-        FHtml->setText(FColor.name());
+        Guarded([&] {
+            const QSignalBlocker blocker(FHtml);
+            FHtml->setText(FColor.name());
+        });
     });
-    connect(FAdd, &QPushButton::clicked, this, [this] { AddCustom(); });
+    connect(FAdd, &QPushButton::clicked, this, [this] { Guarded([&] { AddCustom(); }); });
     connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

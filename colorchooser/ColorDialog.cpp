@@ -2,6 +2,7 @@
 
 #include "ColorChooser.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/WindowSystem.h"
 
@@ -12,6 +13,7 @@ bool TColorDialog::Execute() {
     // chooser has closed and its loop has yet to return (a click that came with the closing).
     if (FRunning)
         return false;
+    LetReaderTakeInClick();
     if (FDialog == nullptr)
         FDialog = new TColorChooser(FOwner);
     FDialog->SetCurrentColor(ToQColor(FColor));

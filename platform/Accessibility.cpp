@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Modality.h"
+#include "ScreenReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,11 @@ namespace {
 std::function<void(QAccessibleEvent &)> &Listener() {
     static std::function<void(QAccessibleEvent &)> listener;
     return listener;
+}
+
+TListener &ListenerStandsFor() {
+    static TListener standsFor = TListener::ScreenReader;
+    return standsFor;
 }
 
 struct TPending {
@@ -87,14 +93,31 @@ void WaitHoldingInput(const std::function<bool()> &done, int most) {
     }
 }
 
+// A screen reader's looks at a window, and the clicks it let go by without one.
 struct TLooks {
     std::uint64_t Count = 0;
     QPointer<const QWidget> Last;
+    int Unanswered = 0;
 };
 
 TLooks &Looks() {
     static TLooks looks;
     return looks;
+}
+
+// A screen reader that let this many clicks in a row go by without asking where the window is
+// takes in no clicks, and is not waited for until it asks again.
+constexpr int IgnoredClicks = 2;
+
+// The click being carried out, until a window it opens has waited for it.
+struct TClick {
+    QPointer<const QWidget> Window;
+    bool Pending = false;
+};
+
+TClick &Click() {
+    static TClick click;
+    return click;
 }
 
 int &AnnouncementHolds() {
@@ -120,8 +143,12 @@ void NotifyAccessibility(QAccessibleEvent &event) {
     QAccessible::updateAccessibility(&event);
 }
 
-void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener) {
+void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener,
+                              TListener StandsFor) {
     Listener() = std::move(listener);
+    ListenerStandsFor() = StandsFor;
+    // Another reader, to be judged afresh.
+    Looks().Unanswered = 0;
 }
 
 void InstallAccessibleFactory(QAccessible::InterfaceFactory Factory) {
@@ -137,7 +164,7 @@ bool HoldsFocus(const QWidget *Widget) {
 }
 
 bool ScreenReaderListening() {
-    return QAccessible::isActive() || static_cast<bool>(Listener());
+    return (Listener() && ListenerStandsFor() == TListener::ScreenReader) || ScreenReaderRunning();
 }
 
 // The call that speaks what is pending, once control is back in the event loop.
@@ -189,14 +216,12 @@ void AnnounceNow(const QString &Text, bool BeforeWindow) {
     NotifyAccessibility(event);
     if (!BeforeWindow)
         return;
-    // The window is the news that follows; what was to be said after this step is not.
+    // The window is what is told next; what was to be said after this step would come late.
     Pending().reset();
-    // A listener set here stands for a screen reader, so that tests see the wait too.
     if (!ScreenReaderListening())
         return;
-    // A screen reader reads the notice from the program while the program runs its loop; one
-    // busy opening the window would have the notice come too late and be dropped. So the
-    // loop runs until the notice is read, a second at most.
+    // A reader reads the notice back from the program while the program runs its loop; one
+    // still busy with the notice when the window opens drops it for the window.
     WaitHoldingInput(
         [id] {
             const auto *notice = static_cast<const TNotice *>(QAccessible::accessibleInterface(id));
@@ -208,11 +233,28 @@ void AnnounceNow(const QString &Text, bool BeforeWindow) {
 void ReaderLookedAt(const QWidget *Window) {
     ++Looks().Count;
     Looks().Last = Window;
+    Looks().Unanswered = 0;
 }
 
-void LetReaderTakeInClick(const QWidget *Window) {
-    if (!QAccessible::isActive() || Window == nullptr)
+TReaderClick::TReaderClick(const QWidget *Window)
+    : FWindowBefore(Click().Window), FPendingBefore(Click().Pending) {
+    Click() = {Window, true};
+}
+
+TReaderClick::~TReaderClick() {
+    Click() = {FWindowBefore, FPendingBefore};
+}
+
+void LetReaderTakeInClick() {
+    // One wait a click: a window opened later from inside the first one is another's doing.
+    if (!std::exchange(Click().Pending, false))
+        return;
+    const QPointer<const QWidget> window = Click().Window;
+    if (window == nullptr || Looks().Unanswered >= IgnoredClicks || !ScreenReaderListening())
         return;
     const std::uint64_t before = Looks().Count;
-    WaitHoldingInput([&] { return Looks().Count != before && Looks().Last == Window; }, 1000);
+    const auto looked = [&] { return Looks().Count != before && Looks().Last == window; };
+    WaitHoldingInput(looked, 1000);
+    if (!looked())
+        ++Looks().Unanswered;
 }

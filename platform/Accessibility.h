@@ -1,19 +1,24 @@
 #pragma once
-// Telling screen readers what changed. Qt passes such news on only while a screen reader is
-// running; a listener set here hears it always, which is how tests follow it.
+// Telling screen readers what changed. Qt passes such news on only while its accessibility is
+// active; a listener set here hears it always, which is how tests follow it.
 
 #include <QAccessible>
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 #include <functional>
 
 // Sends the event to Qt's accessibility, and to the listener if there is one.
 void NotifyAccessibility(QAccessibleEvent &event);
 
+// Who a listener stands for: a screen reader, which the program waits for as for a running
+// one, or another client (a magnifier, an on-screen keyboard, a test tool), which it does not.
+enum class TListener { ScreenReader, OtherClient };
+
 // The listener, or an empty function for none.
-void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener);
+void SetAccessibilityListener(std::function<void(QAccessibleEvent &)> listener,
+                              TListener StandsFor = TListener::ScreenReader);
 
 // Installs a factory of the objects screen readers see, once however often it is asked: each
 // kind of control asks as one is made, so a program that makes none installs nothing.
@@ -24,7 +29,8 @@ void InstallAccessibleFactory(QAccessible::InterfaceFactory Factory);
 // screen reader is better told nothing of the widget under it.
 bool HoldsFocus(const QWidget *Widget);
 
-// Whether anyone hears what the program tells screen readers: a screen reader, or the listener.
+// Whether a screen reader hears what the program tells: one runs (ScreenReaderRunning), or the
+// listener stands for one.
 bool ScreenReaderListening();
 
 // While one lives, the texts asked for with Announce wait; the last of them is spoken once the
@@ -43,20 +49,30 @@ public:
 void Announce(const QString &Text, QWidget *While = nullptr);
 // Drops the text not yet spoken, if any.
 void CancelAnnouncement();
-// Has the text spoken at once. It goes as a notification that shows, each time an object of
-// its own: screen readers drop most changes of objects they are not reading (a label's new
-// text among them), and a focus change that a newer one follows closely, but speak that.
-// BeforeWindow: a modal window opens next, whose showing is the news after this; while a
-// screen reader runs, the call returns once it has read the notice (a second at most), running
-// the event loop without user input meanwhile, and holding the input (TInputHold): a request
-// that arrives then (a screen reader's action, say) is refused as the window would refuse it.
+// Has the text spoken at once, as a notification that shows, an object of its own each time.
+// BeforeWindow: a modal window opens next; while a screen reader listens, the call returns once
+// the reader has read the text (a second at most), the input held meanwhile (TInputHold). Why:
+// docs/accessibility.md#waiting-for-a-screen-reader.
 void AnnounceNow(const QString &Text, bool BeforeWindow = false);
 
 // A screen reader asked where the window is, as one does when it takes in a click on it.
 void ReaderLookedAt(const QWidget *Window);
-// Before a click on a control of the window does what it does: while a screen reader runs,
-// it is let take in the click first (until it asks where the window is, a second at
-// most), the event loop running without user input and the input held meanwhile. One that
-// came to the click only once a window the click opened had the input would take that window
-// for one already presented, and never name it.
-void LetReaderTakeInClick(const QWidget *Window);
+
+// While one lives, a click on a control of the window is being carried out.
+class TReaderClick {
+public:
+    explicit TReaderClick(const QWidget *Window);
+    ~TReaderClick();
+    TReaderClick(const TReaderClick &) = delete;
+    TReaderClick &operator=(const TReaderClick &) = delete;
+
+private:
+    QPointer<const QWidget> FWindowBefore;
+    bool FPendingBefore;
+};
+
+// Before a modal window opens: if it opens for a click (the first such window of a
+// TReaderClick) and a screen reader listens, the reader is let take in the click first (a
+// second at most), the input held meanwhile. Why:
+// docs/accessibility.md#waiting-for-a-screen-reader.
+void LetReaderTakeInClick();

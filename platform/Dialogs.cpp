@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Placement.h"
 #include "Title.h"
@@ -53,6 +54,7 @@ protected:
 } // namespace
 
 void ShowModalBox(const QString &Text, TBoxIcon Icon) {
+    LetReaderTakeInClick();
     const TKeyboardReturn back;
     // On the heap: should its owner go while it is open, the box goes with it.
     QPointer<QMessageBox> box =

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "FormAccessible.h"
 #include "Guarded.h"
@@ -82,6 +83,7 @@ TModalResult TForm::ShowModal() {
     // the moment it is asked for, as showing runs the form's own handler.
     if (FModalLoop != nullptr)
         return mrNone;
+    LetReaderTakeInClick();
     const TKeyboardReturn back;
     QEventLoop loop;
     FModalLoop = &loop;

@@ -132,8 +132,7 @@ TMenuItem::TMenuItem(TMainMenu *AOwner, const QString &ACaption) : QAction(ACapt
     connect(this, &QAction::triggered, this, [this, AOwner] {
         // A command that arrives while a modal window holds the input (a screen reader's
         // press queued before it opened, say) is refused, as a click on the menu would be.
-        if (!BlockedByModal(AOwner))
-            FireGuarded(OnClick, this);
+        RunUnlessBlocked(AOwner, [this] { FireGuarded(OnClick, this); });
     });
 }
 
@@ -158,7 +157,9 @@ bool TMainMenu::eventFilter(QObject *watched, QEvent *event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
-    if (target == nullptr || target->window() != window())
+    // A key that reaches the window under a modal one (posted to it before that opened) is no
+    // menu key: the window's controls refuse it.
+    if (target == nullptr || target->window() != window() || BlockedByModal(this))
         return false;
     if (type == QEvent::MouseButtonPress) {
         FAltAlone = false;
@@ -255,8 +256,7 @@ void TMainMenu::keyPressEvent(QKeyEvent *event) {
 
 void TMainMenu::mouseReleaseEvent(QMouseEvent *event) {
     // The release runs the command, which may open a modal window.
-    if (event->button() == Qt::LeftButton)
-        LetReaderTakeInClick(window());
+    const TReaderClick click(window());
     QMenuBar::mouseReleaseEvent(event);
 }
 

@@ -1,34 +1,34 @@
 #pragma once
-// Whether a modal window holds the input away from a control.
+// Whether a modal window holds the input away from a control, and the input held while the
+// program waits for a screen reader before a window opens.
 
-#include <QApplication>
 #include <QWidget>
 
-// A step that is about to open a modal window, and lets the event loop run first (to let a
-// screen reader read what comes before the window), holds the input from then on: nothing
-// that arrives meanwhile may play or open a window of its own ahead of it.
+#include <functional>
+
+// While one lives, the program waits (for a screen reader to take in what comes before a
+// window) and holds the input: nothing that arrives meanwhile may play or open a window of its
+// own ahead of that window, and nothing is lost either. The window system's own input waits in
+// its queue; keys and clicks posted to a control (as Qt's screen-reader bridge delivers keys)
+// and requests made through RunUnlessBlocked are kept, and carried out once the last hold has
+// gone, in the order they came.
 class TInputHold {
 public:
-    TInputHold() { ++Holds(); }
-    ~TInputHold() { --Holds(); }
+    TInputHold();
+    ~TInputHold();
     TInputHold(const TInputHold &) = delete;
     TInputHold &operator=(const TInputHold &) = delete;
 
-    static bool Held() { return Holds() > 0; }
-
-private:
-    static int &Holds() {
-        static int holds = 0;
-        return holds;
-    }
+    static bool Held();
 };
 
 // The window system drops a click or a key for a window that a modal window blocks, but what
 // reaches a control another way (a screen reader's action, an event posted earlier, a command
-// queued before the modal window opened) is not dropped: the control asks this first.
-inline bool BlockedByModal(const QWidget *control) {
-    if (TInputHold::Held())
-        return true;
-    const QWidget *modal = QApplication::activeModalWidget();
-    return modal != nullptr && control != nullptr && modal != control->window();
-}
+// queued before the modal window opened) is not dropped: the control asks this first. True
+// also while the input is held.
+bool BlockedByModal(const QWidget *control);
+
+// A request that reaches the control another way than the window system's input: carried out
+// now; while the input is held, once the hold has gone; refused if a modal window then holds
+// the input away from the control, as the window system refuses a click.
+void RunUnlessBlocked(const QWidget *control, std::function<void()> request);

@@ -40,8 +40,11 @@ public:
             Label(),
             [label = QPointer<TLabel>(Label())] {
                 // Refused if a modal window took the input before it came, as a click is.
-                if (label != nullptr && !BlockedByModal(label))
-                    FireGuarded(label->OnClick, label.data());
+                if (label != nullptr)
+                    RunUnlessBlocked(label, [label] {
+                        if (label != nullptr)
+                            FireGuarded(label->OnClick, label.data());
+                    });
             },
             Qt::QueuedConnection);
     }
@@ -87,11 +90,10 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event) {
     const bool click = FPressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     FPressed = false;
-    if (!click)
+    if (!click || BlockedByModal(this))
         return;
-    LetReaderTakeInClick(window());
-    if (!BlockedByModal(this))
-        FireGuarded(OnClick, this);
+    const TReaderClick reader(window());
+    FireGuarded(OnClick, this);
 }
 
 TEdit::TEdit(QWidget *AParent) : QLineEdit(AParent) {
@@ -107,10 +109,8 @@ TButton::TButton(QWidget *AParent) : QPushButton(AParent) {
     setAutoDefault(false);
     setDefault(false);
     // A screen reader can press a button of a window that a modal window blocks: refused.
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (!BlockedByModal(this))
-            FireGuarded(OnClick, this);
-    });
+    connect(this, &QPushButton::clicked, this,
+            [this] { RunUnlessBlocked(this, [this] { FireGuarded(OnClick, this); }); });
 }
 
 void TButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -128,7 +128,6 @@ void TButton::keyPressEvent(QKeyEvent *event) {
 
 void TButton::mouseReleaseEvent(QMouseEvent *event) {
     // The release clicks, which may open a modal window (the error box).
-    if (event->button() == Qt::LeftButton && isDown())
-        LetReaderTakeInClick(window());
+    const TReaderClick click(window());
     QPushButton::mouseReleaseEvent(event);
 }

@@ -84,7 +84,8 @@ void TForm1::ShowStatus(const QString &Text) {
 void TForm1::GameEnter(TObject * /*Sender*/) {
     // Before the first move the panel stays empty; a screen reader is told who opens the game.
     const QString shown = stat1->Panels(1)->Text();
-    // Only if the board keeps it: a menu command taking the focus on at once says its own.
+    // Said only while the board still has the focus then: when a menu command takes the
+    // focus away at once, that command is what a screen reader should say.
     Announce(!shown.isEmpty() ? shown
                               : Format(PromptFormat, NameOfSideToMove(FiveGame->LastPlayer())),
              FiveGame);

@@ -4,8 +4,8 @@
 # whose does not (KDE). One application with one main window; keys move the board's focused
 # cell and play it, and the events for both arrive; the menu's "Press" answers at once; the
 # settings dialog, the colour chooser and the winner's box each show once, in the same
-# application, the stone that won told before the box; "开始" starts again and "退出" ends the
-# program with status 0.
+# application, the stone that won told before the box; "开始" starts again, and a click on the
+# board right after it comes after it; "退出" ends the program with status 0.
 # Usage: e2e_atspi.sh path/to/FiveGame [DESKTOP]
 set -euo pipefail
 here=$(dirname "$0")
@@ -128,6 +128,21 @@ atspi await-state "$board" enabled
 atspi await "$board/table cell:第5列第3行，空" 1
 atspi await-name "$panel" 请第二位选手出棋
 echo "开始: the board is empty and takes moves, the panel names player two"
+
+# The listener here is no screen reader, and is not waited for: "开始" and a click on the board
+# right after it, in one go, are taken in that order. Player two's stone goes, player one's
+# stays.
+top=$(board_top)
+click_cell 2 2
+await_pixel "$(cell_x 2)" $((top + $(cell_y 2))) FFFF00
+start_x=$(menu_x 2 "$top")
+[ -n "$start_x" ] || fail "menu caption 开始 not found"
+xdotool mousemove --window "$wid" "$start_x" $((top / 2)) click 1 \
+    mousemove --window "$wid" "$(cell_x 3)" $((top + $(cell_y 3))) click 1
+await_pixel "$(cell_x 3)" $((top + $(cell_y 3))) 000000
+await_pixel "$(cell_x 2)" $((top + $(cell_y 2))) FFFFFF
+atspi await-name "$panel" 请第二位选手出棋
+echo "开始 and a click right after it: taken in that order"
 
 # Won by mouse, the box closed by Return, three times over; then "退出" by keyboard, with a
 # listener to every key that, as a busy screen reader may, answers for a release after 60 ms.

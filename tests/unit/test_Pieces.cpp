@@ -1,15 +1,18 @@
 // The platform's small pieces: the exact multiply and divide, the byte matrix, the error box's
-// text, text to integer and formatting, the title rule.
+// text, text to integer and formatting, the title rule, the input held while the program waits.
 
 #include "platform/Arithmetic.h"
 #include "platform/ByteMatrix.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/Modality.h"
 #include "platform/SysUtils.h"
 #include "platform/Title.h"
 
 #include "FailingAllocator.h"
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QtTest>
 
 #include <limits>
@@ -31,6 +34,7 @@ private slots:
     void formatPutsTheArgument();
     void titleFromFileName_data();
     void titleFromFileName();
+    void heldInputComesBackInOrder();
 };
 
 void TestPieces::mulDivIsExact_data() {
@@ -262,6 +266,69 @@ void TestPieces::titleFromFileName() {
     QFETCH(QString, file);
     QFETCH(QString, title);
     QCOMPARE(TitleFromFileName(file), title);
+}
+
+// What arrives while the input is held (keys posted to a control, as Qt's screen-reader bridge
+// delivers every key, and requests made another way, as a screen reader's actions are) is
+// neither carried out nor lost: it comes once the hold has gone, after what the program does
+// next, in the order it came. A modal window open by then refuses the requests for the windows
+// it blocks, as the window system refuses their clicks.
+void TestPieces::heldInputComesBackInOrder() {
+    QStringList log;
+    class Recorder : public QWidget {
+    public:
+        explicit Recorder(QStringList &log) : FLog(log) {}
+
+    protected:
+        // As the program's own controls do with a key that reaches them another way than the
+        // window system's.
+        void keyPressEvent(QKeyEvent *event) override {
+            if (!BlockedByModal(this))
+                FLog << "key " + event->text();
+        }
+
+    private:
+        QStringList &FLog;
+    } target(log);
+    target.show();
+    const auto key = [&](const QString &text) {
+        QCoreApplication::postEvent(
+            &target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text));
+    };
+    // As a screen reader's action comes: from the event queue.
+    const auto request = [&](const QString &name) {
+        QMetaObject::invokeMethod(
+            &target, [&, name] { RunUnlessBlocked(&target, [&, name] { log << name; }); },
+            Qt::QueuedConnection);
+    };
+    {
+        const TInputHold held;
+        key("a");
+        request("request 1");
+        key("b");
+        request("request 2");
+        QCoreApplication::processEvents();
+        QCOMPARE(log, QStringList());
+    }
+    QCOMPARE(log, QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(log, QStringList({"key a", "request 1", "key b", "request 2"}));
+    log.clear();
+
+    // Given back just before a modal window opens: refused inside it.
+    {
+        const TInputHold held;
+        request("request");
+        key("c");
+        QCoreApplication::processEvents();
+    }
+    QDialog modal;
+    QTimer::singleShot(50, &modal, &QDialog::reject);
+    modal.exec();
+    QCoreApplication::processEvents();
+    QCOMPARE(log, QStringList());
+    RunUnlessBlocked(&target, [&] { log << "request"; });
+    QCOMPARE(log, QStringList({"request"}));
 }
 
 QTEST_MAIN(TestPieces)

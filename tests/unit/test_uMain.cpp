@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -79,6 +81,9 @@ private slots:
     void menuCommandsForScreenReaders();
     void screenReaderPressAnswersAtOnce();
     void requestsWhileTheBoxOpensAreRefused();
+    void readerWaitsOnlyForClicksThatOpenAWindow_data();
+    void readerWaitsOnlyForClicksThatOpenAWindow();
+    void readerThatNeverLooksIsNotWaitedFor();
 };
 
 void TestMainWindow::startUp() {
@@ -760,6 +765,97 @@ void TestMainWindow::requestsWhileTheBoxOpensAreRefused() {
     for (int x = 0; x < 5; ++x)
         QCOMPARE(f.Board()->Cell(x, 0), 1);
     QCOMPARE(f.Panel1(), PromptP2);
+}
+
+namespace {
+
+// Clicks the menu command as the mouse does, and says whether the event loop ran before the
+// command did what it does: a call queued before the click runs during a wait for a screen
+// reader, or else only once the command has acted (inside the window it opened, or after).
+bool LoopRanFirst(QAction *command, const std::function<bool()> &acted) {
+    std::optional<bool> first;
+    QMetaObject::invokeMethod(
+        Form1, [&] { first = !acted(); }, Qt::QueuedConnection);
+    QTest::mouseClick(Form1->mm1, Qt::LeftButton, {}, Form1->mm1->actionGeometry(command).center());
+    QCoreApplication::processEvents();
+    return first.value_or(false);
+}
+
+// A screen reader, or the stand-in for it, takes in a click: it asks where the window is.
+void LookSoon(QWidget *window) {
+    QTimer::singleShot(20, window,
+                       [window] { QAccessible::queryAccessibleInterface(window)->rect(); });
+}
+
+} // namespace
+
+// While a screen reader runs, a click that opens a window ("设置") does so once the reader has
+// taken the click in; a click that opens none ("开始", "我的博客") acts at once, and so does
+// every click for an accessibility client that is not a screen reader.
+void TestMainWindow::readerWaitsOnlyForClicksThatOpenAWindow_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("设置, a screen reader") << 0 << true << true;
+    QTest::newRow("设置, another client") << 0 << false << false;
+    QTest::newRow("开始, a screen reader") << 1 << true << false;
+    QTest::newRow("我的博客, a screen reader") << 3 << true << false;
+}
+
+void TestMainWindow::readerWaitsOnlyForClicksThatOpenAWindow() {
+    QFETCH(int, command);
+    QFETCH(bool, reader);
+    QFETCH(bool, waits);
+#ifdef Q_OS_WIN
+    if (command == 3)
+        QSKIP("On Windows the shell is asked, which only e2e_wine sees, from outside");
+#endif
+    SetAccessibilityListener([](QAccessibleEvent &) {},
+                             reader ? TListener::ScreenReader : TListener::OtherClient);
+    const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
+    FormsFixture f;
+    f.Click(0, 0);
+    // No desktop opener: the address goes to the recorder.
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    UrlRecorder recorder;
+    const QString scheme = QUrl(BlogAddress).scheme();
+    QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    const auto unset = qScopeGuard([&] { QDesktopServices::unsetUrlHandler(scheme); });
+
+    QAction *item = Form1->mm1->actions().at(command);
+    LookSoon(Form1);
+    if (command == 0) {
+        ModalAnswer<TForm2> answer([](TForm2 *dialog) { dialog->close(); });
+        QCOMPARE(LoopRanFirst(item, [] { return Form2->isVisible(); }), waits);
+        QVERIFY(answer.Answered());
+    } else if (command == 1) {
+        QCOMPARE(LoopRanFirst(item,
+                              [&] { return f.Panel1() == PromptP2 && f.Board()->Cell(0, 0) == 0; }),
+                 waits);
+    } else {
+        QCOMPARE(LoopRanFirst(item, [&] { return !recorder.Opened.isEmpty(); }), waits);
+    }
+}
+
+// A screen reader that lets two clicks in a row go by without asking where the window is takes
+// in no clicks: it is not waited for, a second each time, until it asks again.
+void TestMainWindow::readerThatNeverLooksIsNotWaitedFor() {
+    SetAccessibilityListener([](QAccessibleEvent &) {});
+    const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
+    FormsFixture f;
+    const auto settings = [] {
+        ModalAnswer<TForm2> answer([](TForm2 *dialog) { dialog->close(); });
+        const bool waited = LoopRanFirst(Form1->N1, [] { return Form2->isVisible(); });
+        return answer.Answered() ? std::optional(waited) : std::nullopt;
+    };
+    QCOMPARE(settings(), std::optional(true));
+    QCOMPARE(settings(), std::optional(true));
+    QCOMPARE(settings(), std::optional(false));
+    QAccessible::queryAccessibleInterface(Form1)->rect();
+    QCOMPARE(settings(), std::optional(true));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -5,13 +5,17 @@
 
 #include "colorchooser/ColorChooser.h"
 #include "colorchooser/ColorDialog.h"
+#include "platform/Accessibility.h"
 #include "platform/Title.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
+
+#include <optional>
 
 namespace {
 
@@ -89,6 +93,8 @@ private slots:
     void coloursAfterAWinKeepTheBoardStopped();
     void lateRequestsFindTheInputHeld();
     void noModalWindowRunsTwice();
+    void readerWaitsForClicksThatOpenAWindow_data();
+    void readerWaitsForClicksThatOpenAWindow();
     void placeIsCentredThenKept();
     void placeStaysOffTheDesktopsTopLeft();
 };
@@ -497,6 +503,50 @@ void TestSettingsDialog::noModalWindowRunsTwice() {
         QCOMPARE(d->lbl4->Color(), clBlack);
         d->close();
     }));
+}
+
+// While a screen reader runs, a click in the dialog that opens a window (a swatch, or "确定"
+// when the range error's box follows) does so once the reader has taken the click in: a call
+// queued before the click runs before that window opens. "确定" that only applies and closes
+// acts at once.
+void TestSettingsDialog::readerWaitsForClicksThatOpenAWindow_data() {
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("a swatch") << "swatch" << true;
+    QTest::newRow("确定, the range error's box") << "error" << true;
+    QTest::newRow("确定") << "ok" << false;
+}
+
+void TestSettingsDialog::readerWaitsForClicksThatOpenAWindow() {
+    QFETCH(QString, click);
+    QFETCH(bool, waits);
+    SetAccessibilityListener([](QAccessibleEvent &) {});
+    const auto stop = qScopeGuard([] { SetAccessibilityListener({}); });
+    FormsFixture f;
+    std::optional<bool> first;
+    QVERIFY(RunDialog([&](TForm2 *d) {
+        QTimer::singleShot(20, d, [d] { QAccessible::queryAccessibleInterface(d)->rect(); });
+        const auto acted = [d, click] {
+            QWidget *top = QApplication::activeModalWidget();
+            return click == "ok" ? !d->isVisible() : top != nullptr && top != d;
+        };
+        QMetaObject::invokeMethod(
+            d, [&first, acted] { first = !acted(); }, Qt::QueuedConnection);
+        if (click == "swatch") {
+            ModalAnswer<TColorChooser> chooser([](TColorChooser *c) { c->reject(); }, d);
+            QTest::mouseClick(d->lbl3, Qt::LeftButton);
+            QVERIFY(chooser.Answered());
+            d->close();
+        } else if (click == "error") {
+            d->edtRows->SetText("-1");
+            QCOMPARE(PressOkExpectingError(), QString("Range check error."));
+            d->close();
+        } else {
+            QTest::mouseClick(d->btn1, Qt::LeftButton);
+        }
+    }));
+    QCoreApplication::processEvents();
+    QCOMPARE(first, std::optional(waits));
 }
 
 void TestSettingsDialog::placeIsCentredThenKept() {
