@@ -7,6 +7,7 @@
 #include "UComp/BoardAccessible.h"
 #include "platform/Accessibility.h"
 #include "platform/Modality.h"
+#include "platform/ReaderNotice.h"
 #include "platform/ReaderTables.h"
 
 #include <QAccessible>
@@ -44,7 +45,9 @@ void Listen(QAccessibleEvent &event) {
     QAccessibleInterface *source = event.accessibleInterface();
     if (source == nullptr)
         return;
-    if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table) {
+    if (const auto notice = NoticeText(event)) {
+        Told << "notice " + *notice;
+    } else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table) {
         Told << QString("board %1 %2")
                     .arg(source->text(QAccessible::Name), source->text(QAccessible::Description));
     } else if (event.type() == QAccessible::Focus &&
@@ -53,9 +56,6 @@ void Listen(QAccessibleEvent &event) {
         Told << QString("focus %1 %2")
                     .arg(source->text(QAccessible::Name), ToldIds.contains(id) ? "again" : "new");
         ToldIds.insert(id);
-    } else if (event.type() == QAccessible::ObjectShow &&
-               source->role() == QAccessible::Notification) {
-        Told << "notice " + source->text(QAccessible::Name);
     }
 }
 

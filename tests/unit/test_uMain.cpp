@@ -4,6 +4,7 @@
 #include "FormsFixture.h"
 
 #include "platform/Accessibility.h"
+#include "platform/ReaderNotice.h"
 #include "platform/Title.h"
 
 #include <QAccessible>
@@ -511,8 +512,8 @@ void TestMainWindow::statusReachesScreenReaders() {
         QAccessibleInterface *source = event.accessibleInterface();
         if (source == nullptr)
             return;
-        if (event.type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification)
-            told << "notice " + source->text(QAccessible::Name);
+        if (const auto notice = NoticeText(event))
+            told << "notice " + *notice;
         else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Cell)
             told << "cell " + source->text(QAccessible::Name);
         else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table)
