@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -50,11 +51,12 @@ QStringList BoardActionNames() {
     return names;
 }
 
-// Posts the key of the named action; false for a name that is not the board's.
+// Posts the key of the named action, unless a modal window holds the input; false for a name
+// that is not the board's.
 bool DoBoardAction(TFiveGame *board, const QString &name) {
     for (const TBoardAction &action : BoardActions)
         if (action.Name() == name) {
-            if (board != nullptr)
+            if (board != nullptr && !RefusedByModal(board))
                 QCoreApplication::postEvent(
                     board, new QKeyEvent(QEvent::KeyPress, action.Key, Qt::NoModifier));
             return true;
@@ -273,7 +275,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QStringList actionNames() const override { return BoardActionNames(); }
     void doAction(const QString &name) override {
-        if (FBoard == nullptr)
+        if (FBoard == nullptr || RefusedByModal(FBoard))
             return;
         if (name == QAccessibleActionInterface::pressAction())
             Click();
@@ -332,37 +334,35 @@ private:
     }
     // A click in the middle of what shows of the cell, queued, so that the action answers at
     // once: the focus, as a click gives it, then the press and the release, which take a
-    // click's way with their refusals (a stopped board, a modal window) and their events.
+    // click's way with their refusals (a stopped board) and their events. While the input is
+    // held it waits, and a modal window that then holds the input refuses it, as a click.
     void Click() const {
-        QMetaObject::invokeMethod(
-            FBoard.data(),
-            [board = FBoard, cell = FCell] {
-                const QRect shown = board != nullptr ? ShownPart(*board, cell) : QRect();
-                if (shown.isEmpty())
-                    return;
-                if (!BlockedByModal(board))
-                    board->setFocus(Qt::MouseFocusReason);
-                const QPointF at = QRectF(shown).center();
-                const QPointF screen = board->mapToGlobal(at);
-                QMouseEvent press(QEvent::MouseButtonPress, at, screen, Qt::LeftButton,
-                                  Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(board, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                if (board != nullptr)
-                    QCoreApplication::sendEvent(board, &release);
-            },
-            Qt::QueuedConnection);
+        Queue([](TFiveGame *board, const QRect &shown) {
+            board->setFocus(Qt::MouseFocusReason);
+            const QPointF at = QRectF(shown).center();
+            const QPointF screen = board->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, screen, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(board, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(board, &release);
+        });
     }
-    // Queued as well: the cursor on the cell, if it shows, and the keyboard's focus on the
-    // board.
+    // The cursor on the cell, and the keyboard's focus on the board, queued the same way.
     void TakeFocus() const {
+        Queue([cell = FCell](TFiveGame *board, const QRect &) { board->SetCursorCell(cell); });
+    }
+    // Runs the step from the event loop, while the cell shows, on a board that still is.
+    void Queue(std::function<void(TFiveGame *, const QRect &)> step) const {
         QMetaObject::invokeMethod(
             FBoard.data(),
-            [board = FBoard, cell = FCell] {
-                if (board == nullptr || ShownPart(*board, cell).isEmpty() || BlockedByModal(board))
-                    return;
-                board->SetCursorCell(cell);
+            [board = FBoard, cell = FCell, step = std::move(step)] {
+                RunUnlessBlocked(board, [board, cell, step] {
+                    const QRect shown = board != nullptr ? ShownPart(*board, cell) : QRect();
+                    if (!shown.isEmpty())
+                        step(board, shown);
+                });
             },
             Qt::QueuedConnection);
     }

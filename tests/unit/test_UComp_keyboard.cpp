@@ -11,6 +11,7 @@
 #include "platform/ReaderTables.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QImage>
 
 #include <QSet>
@@ -607,7 +608,7 @@ void TestBoardKeyboard::screenReaderActionsPlay() {
 void TestBoardKeyboard::cellActions_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<Setup>("setup");
-    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<QStringList>("told");
@@ -616,28 +617,36 @@ void TestBoardKeyboard::cellActions_data() {
     const Setup none = [](TFiveGame &) {};
     const Setup taken = [](TFiveGame &b) { b.AddP2Chessman(0, 0); };
     const Setup stopped = [](TFiveGame &b) { b.SetEnabled(false); };
+    const QStringList played = {"repaint", "success P1"};
     // Another widget of the board's window has the focus; the cell is (0, 0), the cursor's the
-    // middle one.
-    QTest::newRow("press plays the cell")
-        << press << none << false << QStringList{"repaint", "success P1"} << QPoint(0, 0)
-        << QStringList{"focus 第1列第1行，第一位选手 new"};
+    // middle one. Meanwhile: the input "held" while the action comes (it waits, then is
+    // carried out), or a "modal" window open (it is refused, and stays refused once the window
+    // has closed).
+    QTest::newRow("press plays the cell") << press << none << "" << played << QPoint(0, 0)
+                                          << QStringList{"focus 第1列第1行，第一位选手 new"};
     QTest::newRow("press on a taken cell is refused")
-        << press << taken << false << QStringList{"error P2"} << QPoint(0, 0)
+        << press << taken << "" << QStringList{"error P2"} << QPoint(0, 0)
         << QStringList{"focus 第1列第1行，第二位选手 new"};
     // A click on a stopped board plays nothing but takes the focus.
     QTest::newRow("press on a stopped board")
-        << press << stopped << false << QStringList{} << QPoint(2, 2)
+        << press << stopped << "" << QStringList{} << QPoint(2, 2)
         << QStringList{"focus 第3列第3行，空 again"};
+    QTest::newRow("press while the input is held")
+        << press << none << "held" << played << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，第一位选手 new"};
     QTest::newRow("press under a modal window")
-        << press << none << true << QStringList{} << QPoint(2, 2) << QStringList{};
+        << press << none << "modal" << QStringList{} << QPoint(2, 2) << QStringList{};
     QTest::newRow("set focus moves the cursor")
-        << focus << none << false << QStringList{} << QPoint(0, 0)
+        << focus << none << "" << QStringList{} << QPoint(0, 0)
         << QStringList{"focus 第1列第1行，空 new"};
     QTest::newRow("set focus on a stopped board")
-        << focus << stopped << false << QStringList{} << QPoint(0, 0)
+        << focus << stopped << "" << QStringList{} << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，空 new"};
+    QTest::newRow("set focus while the input is held")
+        << focus << none << "held" << QStringList{} << QPoint(0, 0)
         << QStringList{"focus 第1列第1行，空 new"};
     QTest::newRow("set focus under a modal window")
-        << focus << none << true << QStringList{} << QPoint(2, 2) << QStringList{};
+        << focus << none << "modal" << QStringList{} << QPoint(2, 2) << QStringList{};
 }
 
 // A cell's own actions: "Press" plays that cell as a click on it does, with its focus and its
@@ -646,7 +655,7 @@ void TestBoardKeyboard::cellActions_data() {
 void TestBoardKeyboard::cellActions() {
     QFETCH(QString, action);
     QFETCH(Setup, setup);
-    QFETCH(bool, held);
+    QFETCH(QString, meanwhile);
     QFETCH(QStringList, log);
     QFETCH(QPoint, cursor);
     QFETCH(QStringList, told);
@@ -665,16 +674,27 @@ void TestBoardKeyboard::cellActions() {
     TakeTold();
     f.Take();
     std::optional<TInputHold> hold;
-    if (held)
+    QDialog modal(&f.Board);
+    if (meanwhile == "held")
         hold.emplace();
+    if (meanwhile == "modal") {
+        modal.setModal(true);
+        modal.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &modal);
+    }
     cell->actionInterface()->doAction(action);
     QCOMPARE(f.Take(), QStringList());
     QTest::qWait(20);
+    // Nothing yet while the input is held or the modal window is open.
+    const QStringList early = f.Take();
+    if (!meanwhile.isEmpty())
+        QCOMPARE(early, QStringList());
     hold.reset();
-    QCOMPARE(f.Take(), log);
+    modal.close();
+    QTest::qWait(20);
+    QCOMPARE(early + f.Take(), log);
     QCOMPARE(*f.Board.FocusCell(), (TBoardGeometry::TCell{cursor.x(), cursor.y()}));
-    QCOMPARE(f.Board.hasFocus(), !held);
-    QCOMPARE(other.hasFocus(), held);
+    QCOMPARE(f.Board.hasFocus(), meanwhile != "modal");
     QCOMPARE(TakeTold(), told);
 }
 
