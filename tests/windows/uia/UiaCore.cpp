@@ -317,13 +317,14 @@ void TextsOf(const TElement &Element, std::vector<std::wstring> &Texts) {
     }
 }
 
+// More: what the event carries, its fields separated by tabs already.
 void Record(const std::wstring &Kind, const TElement &Element, const std::wstring &More = {}) {
     const TInfo info = Read(Element);
     const TElement window = WindowOf(Element);
     const TInfo place = Read(window);
     WriteLine(Kind + L"\t" + Field(place.Name) + L"\t" + Field(info.Role) + L"\t" +
               Field(info.Name) + L"\t" + Field(info.Description) + L"\t" + Field(info.Value) +
-              L"\t" + Field(info.Grid) + (More.empty() ? L"" : L"\t" + Field(More)));
+              L"\t" + Field(info.Grid) + (More.empty() ? L"" : L"\t" + More));
     if (Kind != L"focus" || info.Id == Reader.Focus)
         return;
     Reader.Focus = info.Id;
@@ -646,7 +647,8 @@ extern "C" __declspec(dllexport) HRESULT WINAPI
                                            VARIANT, VARIANT newValue) {
     if (provider == nullptr)
         return E_INVALIDARG;
-    Record(L"property", TElement::Borrowed(provider), std::to_wstring(id) + L"=" + Text(newValue));
+    Record(L"property", TElement::Borrowed(provider),
+           std::to_wstring(id) + L"=" + Field(Text(newValue)));
     return S_OK;
 }
 
