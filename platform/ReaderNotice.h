@@ -2,7 +2,7 @@
 // A passing message for screen readers to speak at once, given the way the system's readers
 // take one: on Linux (AT-SPI) a notification object that shows, whose text the reader reads
 // back; on Windows a UI Automation notification event that carries the text. Why each:
-// docs/accessibility.md#the-status-and-the-winning-stone.
+// docs/accessibility.md#windows-ui-automation.
 
 #include <QAccessible>
 #include <QString>
