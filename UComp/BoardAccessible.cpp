@@ -464,7 +464,7 @@ void TBoardAccessible::Introduce() {
     QAccessibleEvent event(Board(), QAccessible::Focus);
     NotifyAccessibility(event);
     // The cell follows once the reader has stopped reading the board for a moment (a second
-    // at most): docs/accessibility.md#the-board-named-once-a-size.
+    // at most): docs/accessibility.md, "The board named once a size".
     auto *wait = new QTimer(Board());
     auto hold = std::make_shared<TAnnouncementHold>();
     QElapsedTimer since;
@@ -536,11 +536,9 @@ public:
             board->TellContent(*cell, Won);
     }
 
-    // Queued: the toolkit tells of the board's own focus only after the board has heard of
-    // it, and a screen reader would then stay on the board. The first time, and whenever the
-    // size has changed since, the board itself is told first, so that a screen reader names
-    // it. A key or a move that tells the focus before then makes this unneeded, and so does
-    // an introduction under way (the focus often comes twice as a window is activated).
+    // Queued, after the toolkit's own news of the board's focus. At a new size the board is
+    // introduced first (docs/accessibility.md, "The board named once a size"); a key, a move
+    // or an introduction under way makes this unneeded.
     void FocusEntered(TFiveGame *Board) override {
         TBoardAccessible *board = BoardInterface(Board);
         if (board == nullptr)

@@ -1,5 +1,5 @@
-// The two windows' global references, where the main window and the settings dialog meet:
-// each reaches the other through these alone.
+// The two windows' global references, declared beside their classes: the main window shows the
+// dialog through Form2, and the dialog reaches the board through Form1->FiveGame.
 
 #include "uMain/uMain.h"
 #include "uSetting/uSetting.h"

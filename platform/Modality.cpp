@@ -37,14 +37,33 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
-// Keeps the input that is posted to a control while the input is held. The window system's own
-// is not delivered meanwhile; what the tests or Qt send directly is marked as its.
+// A request given back, as an event of its own among the events given back.
+class TRequestEvent : public QEvent {
+public:
+    explicit TRequestEvent(std::function<void()> request)
+        : QEvent(Type()), Request(std::move(request)) {}
+    static QEvent::Type Type() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    std::function<void()> Request;
+};
+
+// Keeps the input that is posted to a control while the input is held (the window system's own
+// is not delivered meanwhile; what the tests or Qt send directly is marked as its), and carries
+// out the requests given back.
 class TInputKeeper : public QObject {
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override {
         if (event->spontaneous() || !IsInput(event->type()))
             return false;
         Kept().push_back({receiver, std::unique_ptr<QEvent>(event->clone()), {}});
+        return true;
+    }
+    bool event(QEvent *event) override {
+        if (event->type() != TRequestEvent::Type())
+            return QObject::event(event);
+        static_cast<TRequestEvent *>(event)->Request();
         return true;
     }
 };
@@ -62,9 +81,8 @@ void GiveBack() {
         if (item.Event != nullptr) {
             if (item.Receiver != nullptr)
                 QCoreApplication::postEvent(item.Receiver, item.Event.release());
-        } else if (QCoreApplication::instance() != nullptr) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(item.Request),
-                                      Qt::QueuedConnection);
+        } else {
+            QCoreApplication::postEvent(Keeper(), new TRequestEvent(std::move(item.Request)));
         }
     }
 }

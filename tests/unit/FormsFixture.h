@@ -102,6 +102,17 @@ private:
     QStringList FUnexpected;
 };
 
+// Runs the call once from the event loop, `ms` milliseconds from now, unless `context` has gone.
+inline void RunLater(QObject *context, int ms, std::function<void()> call) {
+    auto *timer = new QTimer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, call = std::move(call)] {
+        timer->deleteLater();
+        call();
+    });
+    timer->start(ms);
+}
+
 // Answers the next modal window of type T (other than `except`) that opens while this lives;
 // the answer must close it. Answered() says whether it came.
 template <class T> class ModalAnswer {

@@ -17,6 +17,7 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 class TestPieces : public QObject {
     Q_OBJECT
@@ -275,11 +276,24 @@ void TestPieces::titleFromFileName() {
 // it blocks, as the window system refuses their clicks.
 void TestPieces::heldInputComesBackInOrder() {
     QStringList log;
+    // A screen reader's action, as it comes: through the event queue.
+    class Action : public QEvent {
+    public:
+        explicit Action(QString name) : QEvent(QEvent::User), Name(std::move(name)) {}
+        QString Name;
+    };
     class Recorder : public QWidget {
     public:
         explicit Recorder(QStringList &log) : FLog(log) {}
 
     protected:
+        bool event(QEvent *event) override {
+            if (event->type() != QEvent::User)
+                return QWidget::event(event);
+            RunUnlessBlocked(this,
+                             [this, name = static_cast<Action *>(event)->Name] { FLog << name; });
+            return true;
+        }
         // As the program's own controls do with a key that reaches them another way than the
         // window system's.
         void keyPressEvent(QKeyEvent *event) override {
@@ -295,11 +309,8 @@ void TestPieces::heldInputComesBackInOrder() {
         QCoreApplication::postEvent(
             &target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text));
     };
-    // As a screen reader's action comes: from the event queue.
     const auto request = [&](const QString &name) {
-        QMetaObject::invokeMethod(
-            &target, [&, name] { RunUnlessBlocked(&target, [&, name] { log << name; }); },
-            Qt::QueuedConnection);
+        QCoreApplication::postEvent(&target, new Action(name));
     };
     {
         const TInputHold held;
@@ -323,7 +334,10 @@ void TestPieces::heldInputComesBackInOrder() {
         QCoreApplication::processEvents();
     }
     QDialog modal;
-    QTimer::singleShot(50, &modal, &QDialog::reject);
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, &modal, &QDialog::reject);
+    closer.start(50);
     modal.exec();
     QCoreApplication::processEvents();
     QCOMPARE(log, QStringList());

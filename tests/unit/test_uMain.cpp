@@ -292,8 +292,8 @@ void TestMainWindow::exitEndsTheEventLoop() {
     FormsFixture f;
     f.Click(0, 0); // in the middle of a game: nothing is asked
     bool timedOut = false;
-    QTimer::singleShot(0, Form1, [] { Form1->N3->trigger(); });
-    QTimer::singleShot(5000, Form1, [&] {
+    RunLater(Form1, 0, [] { Form1->N3->trigger(); });
+    RunLater(Form1, 5000, [&] {
         timedOut = true;
         QCoreApplication::exit(1);
     });
@@ -804,8 +804,7 @@ namespace {
 // reader, or else only once the command has acted (inside the window it opened, or after).
 bool LoopRanFirst(QAction *command, const std::function<bool()> &acted) {
     std::optional<bool> first;
-    QMetaObject::invokeMethod(
-        Form1, [&] { first = !acted(); }, Qt::QueuedConnection);
+    RunLater(Form1, 0, [&] { first = !acted(); });
     QTest::mouseClick(Form1->mm1, Qt::LeftButton, {}, Form1->mm1->actionGeometry(command).center());
     QCoreApplication::processEvents();
     return first.value_or(false);
@@ -813,8 +812,7 @@ bool LoopRanFirst(QAction *command, const std::function<bool()> &acted) {
 
 // A screen reader, or the stand-in for it, takes in a click: it asks where the window is.
 void LookSoon(QWidget *window) {
-    QTimer::singleShot(20, window,
-                       [window] { QAccessible::queryAccessibleInterface(window)->rect(); });
+    RunLater(window, 20, [window] { QAccessible::queryAccessibleInterface(window)->rect(); });
 }
 
 } // namespace

@@ -525,13 +525,12 @@ void TestSettingsDialog::readerWaitsForClicksThatOpenAWindow() {
     FormsFixture f;
     std::optional<bool> first;
     QVERIFY(RunDialog([&](TForm2 *d) {
-        QTimer::singleShot(20, d, [d] { QAccessible::queryAccessibleInterface(d)->rect(); });
+        RunLater(d, 20, [d] { QAccessible::queryAccessibleInterface(d)->rect(); });
         const auto acted = [d, click] {
             QWidget *top = QApplication::activeModalWidget();
             return click == "ok" ? !d->isVisible() : top != nullptr && top != d;
         };
-        QMetaObject::invokeMethod(
-            d, [&first, acted] { first = !acted(); }, Qt::QueuedConnection);
+        RunLater(d, 0, [&first, acted] { first = !acted(); });
         if (click == "swatch") {
             ModalAnswer<TColorChooser> chooser([](TColorChooser *c) { c->reject(); }, d);
             QTest::mouseClick(d->lbl3, Qt::LeftButton);
