@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -278,9 +277,9 @@ public:
         if (FBoard == nullptr || RefusedByModal(FBoard))
             return;
         if (name == QAccessibleActionInterface::pressAction())
-            Click();
+            Queue(TStep::Click);
         else if (name == QAccessibleActionInterface::setFocusAction())
-            TakeFocus();
+            Queue(TStep::Focus);
         else
             DoBoardAction(FBoard, name);
     }
@@ -332,37 +331,36 @@ private:
             QPoint(clamp(grid.ColumnLeft(cell.X + 1)) - 1, clamp(grid.RowTop(cell.Y + 1)) - 1));
         return square & board.rect();
     }
-    // A click in the middle of what shows of the cell, queued, so that the action answers at
-    // once: the focus, as a click gives it, then the press and the release, which take a
-    // click's way with their refusals (a stopped board) and their events. While the input is
-    // held it waits, and a modal window that then holds the input refuses it, as a click.
-    void Click() const {
-        Queue([](TFiveGame *board, const QRect &shown) {
-            board->setFocus(Qt::MouseFocusReason);
-            const QPointF at = QRectF(shown).center();
-            const QPointF screen = board->mapToGlobal(at);
-            QMouseEvent press(QEvent::MouseButtonPress, at, screen, Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QCoreApplication::sendEvent(board, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(board, &release);
-        });
+    // What the cell's actions do from the event loop, so that they answer at once: a click in
+    // the middle of what shows of the cell (the focus, as a click gives it, then the press and
+    // the release, which take a click's way with their refusals, a stopped board, and their
+    // events), or the cursor put on the cell with the keyboard's focus on the board. While the
+    // input is held they wait, and a modal window that then holds the input refuses them, as a
+    // click.
+    enum class TStep { Click, Focus };
+    static void Carry(TFiveGame *board, const TCell &cell, TStep step) {
+        const QRect shown = board != nullptr ? ShownPart(*board, cell) : QRect();
+        if (shown.isEmpty())
+            return;
+        if (step == TStep::Focus) {
+            board->SetCursorCell(cell);
+            return;
+        }
+        board->setFocus(Qt::MouseFocusReason);
+        const QPointF at = QRectF(shown).center();
+        const QPointF screen = board->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, screen, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(board, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(board, &release);
     }
-    // The cursor on the cell, and the keyboard's focus on the board, queued the same way.
-    void TakeFocus() const {
-        Queue([cell = FCell](TFiveGame *board, const QRect &) { board->SetCursorCell(cell); });
-    }
-    // Runs the step from the event loop, while the cell shows, on a board that still is.
-    void Queue(std::function<void(TFiveGame *, const QRect &)> step) const {
+    void Queue(TStep step) const {
         QMetaObject::invokeMethod(
             FBoard.data(),
-            [board = FBoard, cell = FCell, step = std::move(step)] {
-                RunUnlessBlocked(board, [board, cell, step] {
-                    const QRect shown = board != nullptr ? ShownPart(*board, cell) : QRect();
-                    if (!shown.isEmpty())
-                        step(board, shown);
-                });
+            [board = FBoard, cell = FCell, step] {
+                RunUnlessBlocked(board, [board, cell, step] { Carry(board, cell, step); });
             },
             Qt::QueuedConnection);
     }
