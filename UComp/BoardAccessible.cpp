@@ -4,12 +4,15 @@
 
 #include "platform/Accessibility.h"
 #include "platform/AccessibleLeaf.h"
+#include "platform/Modality.h"
 #include "platform/ReaderGeometry.h"
+#include "platform/ReaderTables.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <QElapsedTimer>
@@ -47,11 +50,12 @@ QStringList BoardActionNames() {
     return names;
 }
 
-// Posts the key of the named action; false for a name that is not the board's.
+// Posts the key of the named action, unless a modal window holds the input; false for a name
+// that is not the board's.
 bool DoBoardAction(TFiveGame *board, const QString &name) {
     for (const TBoardAction &action : BoardActions)
         if (action.Name() == name) {
-            if (board != nullptr)
+            if (board != nullptr && !RefusedByModal(board))
                 QCoreApplication::postEvent(
                     board, new QKeyEvent(QEvent::KeyPress, action.Key, Qt::NoModifier));
             return true;
@@ -67,9 +71,11 @@ constexpr qint64 ReadMoment = 100;
 constexpr qint64 UnreadWait = 1000;
 
 class TCellAccessible;
-void TellFocusCell(TFiveGame *Board);
+void TellFocusCell(TFiveGame *Board, bool Again = true);
 
-class TBoardAccessible : public TAccessibleWidget {
+// The board as a table whose rows and columns are those that show, as far as the system's
+// screen readers are shown tables (ReadersTakeTables).
+class TBoardAccessible : public TAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TBoardAccessible(TFiveGame *board)
         : TAccessibleWidget(board, QAccessible::Table, QStringLiteral("棋盘")) {}
@@ -105,9 +111,19 @@ public:
                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override;
+    // None while the board itself is to be named: a bridge that tells of the board's focus as
+    // of its focus child's (UI Automation's) then tells of the board. Asked as its window's
+    // focus widget while the window is activated, before the board has the focus back, it
+    // gives the object the board's focus is then told on.
     QAccessibleInterface *focusChild() const override {
         const auto cell = Board()->FocusCell();
-        return Board()->hasFocus() && cell ? Object(*cell) : nullptr;
+        const bool focused = Board()->hasFocus();
+        const bool returning = !focused && Board()->window()->focusWidget() == Board();
+        if (!cell || !(focused || returning) || FIntroducing || FAwaitingIntroduction ||
+            (returning && ToIntroduce() && ScreenReaderListening()))
+            return nullptr;
+        return QAccessible::accessibleInterface(returning ? FocusEntry(*cell, false).Id
+                                                          : Entry(*cell).Id);
     }
     QAccessibleInterface *childAt(int x, int y) const override {
         const QPoint at = Board()->mapFromGlobal(PointFromScreenReaders(QPoint(x, y), Board()));
@@ -123,10 +139,56 @@ public:
             QAccessibleWidget::doAction(name);
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface && ReadersTakeTables())
+            return static_cast<QAccessibleTableInterface *>(this);
+        return TAccessibleWidget::interface_cast(type);
+    }
+
+    // The cells that show, or nothing.
+    std::optional<TBoardGeometry::TRange> Shown() const {
+        return Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
+    }
+    int rowCount() const override {
+        const auto shown = Shown();
+        return shown ? static_cast<int>(shown->Last.Y - shown->First.Y + 1) : 0;
+    }
+    int columnCount() const override {
+        const auto shown = Shown();
+        return shown ? static_cast<int>(shown->Last.X - shown->First.X + 1) : 0;
+    }
+    QAccessibleInterface *cellAt(int row, int column) const override {
+        const auto shown = Shown();
+        if (!shown || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+            return nullptr;
+        return Object({shown->First.X + column, shown->First.Y + row});
+    }
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    // Nothing is selected on the board: the cursor is its focus.
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+
     // The cell's object, made if there is none.
     QAccessibleInterface *Object(const TCell &cell) const;
-    // Tells that the cell holds the focus, through a new object if the last one told was its.
-    void TellFocus(const TCell &cell);
+    // Tells that the cell holds the focus. Again: a screen reader may be on the cell's object
+    // already (after a key or a move there), and takes it up again only as another object.
+    // Otherwise (the focus coming back) the object stays, unless what the cell holds has
+    // changed since it was told.
+    void TellFocus(const TCell &cell, bool again = true);
     // Tells what the cell holds now, as its focus told again, or as a notice when a window
     // is about to open: a screen reader drops a focus event that a newer one closely follows.
     void TellContent(const TCell &cell, bool windowFollows);
@@ -141,6 +203,12 @@ public:
     void Introduce();
     // Whether the focus cell is yet to follow an introduction.
     bool Introducing() const { return FIntroducing; }
+    // The focus is coming in, and is told once the event loop runs: the board, if it is to be
+    // named, or its focus cell, whose object the toolkit may tell meanwhile as the board's
+    // focus child, and which is made ready for that now.
+    void FocusComing();
+    // The queued telling that follows has come: the board is no longer awaiting it.
+    void EndAwaiting() { FAwaitingIntroduction = false; }
 
 private:
     struct TEntry {
@@ -156,20 +224,26 @@ private:
     QAccessible::Id Make(const TCell &cell) const;
     // The cell's entry, made if there is none.
     TEntry &Entry(const TCell &cell) const;
+    // The cell's entry as the focus is told on it, again or not (TellFocus), counted as told.
+    TEntry &FocusEntry(const TCell &cell, bool again) const;
 
     // The cells' objects, the oldest first.
     mutable std::vector<TEntry> FCells;
     // What showed at the last sweep: the geometry and the board's size.
     mutable std::array<TBoardGeometry::Pixel, 7> FSweptFor{};
-    QAccessible::Id FFocusId = 0;
+    // The object the focus was told on last, and what its cell held then.
+    mutable QAccessible::Id FFocusId = 0;
+    mutable int FFocusValue = -1;
     std::uint64_t FTold = 0;
     mutable std::uint64_t FDescriptionReads = 0;
     std::optional<std::pair<std::int32_t, std::int32_t>> FIntroduced;
     bool FIntroducing = false;
+    bool FAwaitingIntroduction = false;
 };
 
 // A cell's own object. Its column and row never change; its name follows the cell's content.
-class TCellAccessible : public TAccessibleLeaf {
+// Its "Press" plays it, as a click on it would; its "SetFocus" moves the cursor to it.
+class TCellAccessible : public TAccessibleLeaf, public QAccessibleTableCellInterface {
 public:
     TCellAccessible(TFiveGame *board, TCell cell) : FBoard(board), FCell(cell) {}
 
@@ -193,20 +267,42 @@ public:
     QRect rect() const override {
         if (FBoard == nullptr)
             return {};
-        const TBoardGeometry grid = FBoard->Geometry();
-        const auto clamp = [](TBoardGeometry::Pixel v) {
-            return static_cast<int>(std::clamp<TBoardGeometry::Pixel>(v, -(1 << 28), 1 << 28));
-        };
-        const QRect square(
-            QPoint(clamp(grid.ColumnLeft(FCell.X)), clamp(grid.RowTop(FCell.Y))),
-            QPoint(clamp(grid.ColumnLeft(FCell.X + 1)) - 1, clamp(grid.RowTop(FCell.Y + 1)) - 1));
-        const QRect shown = square & FBoard->rect();
+        const QRect shown = ShownPart(*FBoard, FCell);
         return RectForScreenReaders(QRect(FBoard->mapToGlobal(shown.topLeft()), shown.size()),
                                     FBoard);
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QStringList actionNames() const override { return BoardActionNames(); }
-    void doAction(const QString &name) override { DoBoardAction(FBoard, name); }
+    void doAction(const QString &name) override {
+        if (FBoard == nullptr || RefusedByModal(FBoard))
+            return;
+        if (name == QAccessibleActionInterface::pressAction())
+            Queue(TStep::Click);
+        else if (name == QAccessibleActionInterface::setFocusAction())
+            Queue(TStep::Focus);
+        else
+            DoBoardAction(FBoard, name);
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface && ReadersTakeTables())
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        return TAccessibleLeaf::interface_cast(type);
+    }
+
+    int rowIndex() const override {
+        const auto shown = Range();
+        return shown && shown->Contains(FCell) ? static_cast<int>(FCell.Y - shown->First.Y) : -1;
+    }
+    int columnIndex() const override {
+        const auto shown = Range();
+        return shown && shown->Contains(FCell) ? static_cast<int>(FCell.X - shown->First.X) : -1;
+    }
+    int rowExtent() const override { return 1; }
+    int columnExtent() const override { return 1; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
+    bool isSelected() const override { return false; }
+    QAccessibleInterface *table() const override { return parent(); }
 
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -219,6 +315,56 @@ public:
     }
 
 private:
+    std::optional<TBoardGeometry::TRange> Range() const {
+        return FBoard != nullptr
+                   ? FBoard->Geometry().CellsShowing(FBoard->Width(), FBoard->Height())
+                   : std::nullopt;
+    }
+    // The part of a cell's square that shows, in the board's pixels.
+    static QRect ShownPart(const TFiveGame &board, const TCell &cell) {
+        const TBoardGeometry grid = board.Geometry();
+        const auto clamp = [](TBoardGeometry::Pixel v) {
+            return static_cast<int>(std::clamp<TBoardGeometry::Pixel>(v, -(1 << 28), 1 << 28));
+        };
+        const QRect square(
+            QPoint(clamp(grid.ColumnLeft(cell.X)), clamp(grid.RowTop(cell.Y))),
+            QPoint(clamp(grid.ColumnLeft(cell.X + 1)) - 1, clamp(grid.RowTop(cell.Y + 1)) - 1));
+        return square & board.rect();
+    }
+    // What the cell's actions do from the event loop, so that they answer at once: a click in
+    // the middle of what shows of the cell (the focus, as a click gives it, then the press and
+    // the release, which take a click's way with their refusals, a stopped board, and their
+    // events), or the cursor put on the cell with the keyboard's focus on the board. While the
+    // input is held they wait, and a modal window that then holds the input refuses them, as a
+    // click.
+    enum class TStep { Click, Focus };
+    static void Carry(TFiveGame *board, const TCell &cell, TStep step) {
+        const QRect shown = board != nullptr ? ShownPart(*board, cell) : QRect();
+        if (shown.isEmpty())
+            return;
+        if (step == TStep::Focus) {
+            board->SetCursorCell(cell);
+            return;
+        }
+        board->setFocus(Qt::MouseFocusReason);
+        const QPointF at = QRectF(shown).center();
+        const QPointF screen = board->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, screen, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(board, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(board, &release);
+    }
+    void Queue(TStep step) const {
+        QMetaObject::invokeMethod(
+            FBoard.data(),
+            [board = FBoard, cell = FCell, step] {
+                RunUnlessBlocked(board, [board, cell, step] { Carry(board, cell, step); });
+            },
+            Qt::QueuedConnection);
+    }
+
     QPointer<TFiveGame> FBoard;
     TCell FCell;
 };
@@ -277,13 +423,31 @@ QAccessibleInterface *TBoardAccessible::Object(const TCell &cell) const {
     return QAccessible::accessibleInterface(Entry(cell).Id);
 }
 
-void TBoardAccessible::TellFocus(const TCell &cell) {
+TBoardAccessible::TEntry &TBoardAccessible::FocusEntry(const TCell &cell, bool again) const {
     TEntry &entry = Entry(cell);
-    if (entry.Id == FFocusId) {
+    const int value =
+        Board()->Cell(static_cast<std::int32_t>(cell.X), static_cast<std::int32_t>(cell.Y));
+    if (entry.Id == FFocusId && (again || value != FFocusValue)) {
         QAccessible::deleteAccessibleInterface(entry.Id);
         entry.Id = Make(cell);
     }
     FFocusId = entry.Id;
+    FFocusValue = value;
+    return entry;
+}
+
+void TBoardAccessible::FocusComing() {
+    if (ToIntroduce()) {
+        FAwaitingIntroduction = true;
+        return;
+    }
+    if (const auto cell = Board()->FocusCell())
+        FocusEntry(*cell, false);
+}
+
+void TBoardAccessible::TellFocus(const TCell &cell, bool again) {
+    FAwaitingIntroduction = false;
+    TEntry &entry = FocusEntry(cell, again);
     ++FTold;
     QAccessibleEvent event(Board(), QAccessible::Focus);
     event.setChild(static_cast<int>(&entry - FCells.data()));
@@ -293,6 +457,7 @@ void TBoardAccessible::TellFocus(const TCell &cell) {
 void TBoardAccessible::Introduce() {
     FIntroduced = std::pair(Board()->Columns(), Board()->Rows());
     FIntroducing = true;
+    FAwaitingIntroduction = false;
     const std::uint64_t told = FTold;
     QAccessibleEvent event(Board(), QAccessible::Focus);
     NotifyAccessibility(event);
@@ -319,7 +484,7 @@ void TBoardAccessible::Introduce() {
                          wait->deleteLater();
                          FIntroducing = false;
                          if (FTold == told)
-                             TellFocusCell(Board());
+                             TellFocusCell(Board(), false);
                          hold.reset();
                      });
     wait->start();
@@ -344,16 +509,15 @@ TBoardAccessible *BoardInterface(TFiveGame *board) {
 }
 
 // Tells a screen reader, while the board has the focus, that its focus cell is the one to
-// speak: after a key, a move or a refusal, whether or not the cell is another one. Screen
-// readers speak a focus change only to another object, so the same cell told again is told
-// through a new object for it.
-void TellFocusCell(TFiveGame *Board) {
+// speak: after a key, a move or a refusal (Again), whether or not the cell is another one, and
+// when the focus comes back (TBoardAccessible::TellFocus).
+void TellFocusCell(TFiveGame *Board, bool Again) {
     if (!HoldsFocus(Board))
         return;
     const auto cell = Board->FocusCell();
     TBoardAccessible *board = BoardInterface(Board);
     if (cell && board != nullptr)
-        board->TellFocus(*cell);
+        board->TellFocus(*cell, Again);
 }
 
 class TBoardReader : public TBoardWatcher {
@@ -377,16 +541,19 @@ public:
         TBoardAccessible *board = BoardInterface(Board);
         if (board == nullptr)
             return;
+        board->FocusComing();
         QMetaObject::invokeMethod(
             Board,
             [target = QPointer<TFiveGame>(Board), told = board->Told()] {
                 TBoardAccessible *now = target != nullptr ? BoardInterface(target) : nullptr;
+                if (now != nullptr)
+                    now->EndAwaiting();
                 if (now == nullptr || now->Told() != told || now->Introducing())
                     return;
                 if (now->ToIntroduce() && HoldsFocus(target) && ScreenReaderListening())
                     now->Introduce();
                 else
-                    TellFocusCell(target);
+                    TellFocusCell(target, false);
             },
             Qt::QueuedConnection);
     }

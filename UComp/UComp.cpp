@@ -314,6 +314,14 @@ std::optional<TBoardGeometry::TCell> TFiveGame::FocusCell() const {
     return showing->Clamp(*FCursor);
 }
 
+void TFiveGame::SetCursorCell(TBoardGeometry::TCell Cell) {
+    MoveCursor(Cell);
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    if (TBoardWatcher *watcher = Watcher())
+        watcher->FocusCellChanged(this);
+}
+
 void TFiveGame::MoveCursor(TBoardGeometry::TCell Cell, bool Appears) {
     const bool moved = FCursor != Cell;
     FCursor = Cell;

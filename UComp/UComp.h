@@ -73,6 +73,9 @@ public:
     // cursor's, brought into what shows, or before there is a cursor the cell nearest the
     // middle of what shows. Nothing while no cell shows.
     std::optional<TBoardGeometry::TCell> FocusCell() const;
+    // Puts the cursor on a cell, as a screen reader moving its focus there asks, and gives the
+    // board the keyboard's focus; the focus cell is told again.
+    void SetCursorCell(TBoardGeometry::TCell Cell);
 
     std::int32_t Rows() const { return FRows; }
     void SetRows(std::int32_t Value);

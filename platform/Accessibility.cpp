@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Modality.h"
+#include "ReaderNotice.h"
 #include "ScreenReader.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,46 +39,6 @@ struct TPending {
 std::optional<TPending> &Pending() {
     static std::optional<TPending> pending;
     return pending;
-}
-
-// A passing message: a notification that shows once. A screen reader takes a second showing
-// of one object for a repeat, so each message has an object of its own.
-class TNotice : public QAccessibleInterface {
-public:
-    TNotice(QString text, QWindow *window) : FText(std::move(text)), FWindow(window) {}
-
-    bool isValid() const override { return true; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return FWindow; }
-    QAccessibleInterface *parent() const override {
-        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name)
-            return {};
-        FRead = true;
-        return FText;
-    }
-    // Whether a screen reader has asked for the text.
-    bool Read() const { return FRead; }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return {}; }
-
-private:
-    QString FText;
-    QPointer<QWindow> FWindow;
-    mutable bool FRead = false;
-};
-
-std::deque<QAccessible::Id> &Notices() {
-    static std::deque<QAccessible::Id> notices;
-    return notices;
 }
 
 // Runs the event loop without user input, the input held, until `done` or for `most`
@@ -201,33 +161,16 @@ void CancelAnnouncement() {
 }
 
 void AnnounceNow(const QString &Text, bool BeforeWindow) {
-    // The last few stay, for a screen reader still reading one; older ones go.
-    constexpr std::size_t Kept = 4;
-    while (Notices().size() >= Kept) {
-        QAccessible::deleteAccessibleInterface(Notices().front());
-        Notices().pop_front();
-    }
-    // Qt's cache owns it from here; it is deleted from the cache above.
-    auto *notice = new TNotice(Text, QGuiApplication::focusWindow());
-    // NOLINTNEXTLINE(*NewDeleteLeaks)
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notice);
-    Notices().push_back(id);
-    QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
-    NotifyAccessibility(event);
+    const QAccessible::Id notice = GiveNotice(Text, NotifyAccessibility);
     if (!BeforeWindow)
         return;
     // The window is what is told next; what was to be said after this step would come late.
     Pending().reset();
     if (!ScreenReaderListening())
         return;
-    // A reader reads the notice back from the program while the program runs its loop; one
-    // still busy with the notice when the window opens drops it for the window.
-    WaitHoldingInput(
-        [id] {
-            const auto *notice = static_cast<const TNotice *>(QAccessible::accessibleInterface(id));
-            return notice == nullptr || notice->Read();
-        },
-        1000);
+    // A reader still busy with the notice when the window opens drops it for the window: the
+    // loop runs until the reader has taken it in.
+    WaitHoldingInput([notice] { return NoticeTaken(notice); }, 1000);
 }
 
 void ReaderLookedAt(const QWidget *Window) {

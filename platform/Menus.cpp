@@ -76,7 +76,8 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override {
-        if (name != pressAction() || FAction == nullptr || !FAction->isEnabled())
+        if (name != pressAction() || FAction == nullptr || !FAction->isEnabled() ||
+            RefusedByModal(Bar()))
             return;
         // Queued: the call returns before the command runs.
         QMetaObject::invokeMethod(

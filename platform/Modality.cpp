@@ -113,6 +113,10 @@ bool BlockedByModal(const QWidget *control) {
     return modal != nullptr && control != nullptr && modal != control->window();
 }
 
+bool RefusedByModal(const QWidget *control) {
+    return !TInputHold::Held() && BlockedByModal(control);
+}
+
 void RunUnlessBlocked(const QWidget *control, std::function<void()> request) {
     if (TInputHold::Held()) {
         Kept().push_back(

@@ -28,6 +28,11 @@ public:
 // also while the input is held.
 bool BlockedByModal(const QWidget *control);
 
+// Whether a modal window holds the input away from the control now, not merely the program
+// (TInputHold): a request that arrives then is refused as it arrives, even if it would be
+// carried out only once that window has closed.
+bool RefusedByModal(const QWidget *control);
+
 // A request that reaches the control another way than the window system's input: carried out
 // now; while the input is held, once the hold has gone; refused if a modal window then holds
 // the input away from the control, as the window system refuses a click.

@@ -32,7 +32,7 @@ public:
         return Clickable() ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString &name) override {
-        if (name != pressAction() || !Clickable())
+        if (name != pressAction() || !Clickable() || RefusedByModal(Label()))
             return;
         // Queued: the call returns before the click runs, so that a modal window it opens does
         // not hold the screen reader waiting.

@@ -8,14 +8,8 @@
 #   wm_start              openbox on the X server, as a desktop has a window manager
 #   orca_start LANG       speech-dispatcher and Orca under that locale; waits until Orca is
 #                         listening
-#   speech_mark           the utterances from here on are the ones speech_since and
-#                         await_speech see
-#   speech_since          every utterance since the mark, one a line
-#   await_speech PATTERN...   waits up to $speech_timeout seconds (default 15) until the
-#                         utterances since the mark hold, in order, one matching each
-#                         (extended, anchored at the start) pattern; prints them; a failure
-#                         prints all that was said since the mark
-#   refute_speech PATTERN  fails if an utterance since the mark matches
+#   utterances            what Orca said, one a line; with it, transcript.sh's speech_mark,
+#                         speech_since, await_speech, refute_speech and say_after
 
 wm_start() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -174,52 +168,11 @@ orca_stop() {
 }
 harness_on_cleanup() { orca_stop; }
 
+source "${BASH_SOURCE[0]%/*}/transcript.sh"
+reader_said='Orca said' reader_missed='Orca did not say'
+
 # Orca's utterances, one a line, as its log has them: "SPEECH OUTPUT: 'text'" and the voice.
 utterances() {
     tr -d '\r' <"$work/orca.log" | grep -a "SPEECH OUTPUT: '" |
         sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/'\(None\|{.*\)\$//" -e 's/\.\$//'
-}
-
-speech_mark() { speech_seen=$(utterances | wc -l); }
-
-speech_since() { utterances | tail -n "+$((speech_seen + 1))"; }
-
-# Whether the utterances since the mark hold the patterns in order.
-speech_holds() {
-    speech_since | awk -v patterns="$(printf '%s\n' "$@")" '
-        BEGIN { n = split(patterns, want, "\n"); k = 1 }
-        k <= n && $0 ~ ("^" want[k]) { k++ }
-        END { exit k <= n }'
-}
-
-await_speech() {
-    local tenths=$((${speech_timeout:-15} * 10))
-    for _ in $(seq "$tenths"); do
-        if speech_holds "$@"; then
-            printf '  said: %s\n' "$(speech_since | paste -sd '|')"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "--- Orca said since the step began:" >&2
-    speech_since >&2
-    fail "Orca did not say, in this order: $*"
-}
-
-refute_speech() {
-    if speech_since | grep -E "^$1" >/dev/null; then
-        echo "--- Orca said since the step began:" >&2
-        speech_since >&2
-        fail "Orca said '$1'"
-    fi
-}
-
-# Presses the keys, waiting for each answer: key KEY PATTERN... presses KEY and awaits the
-# patterns.
-say_after() {
-    local key=$1
-    shift
-    speech_mark
-    xdotool key "$key"
-    await_speech "$@"
 }

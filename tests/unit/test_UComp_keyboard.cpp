@@ -6,8 +6,12 @@
 
 #include "UComp/BoardAccessible.h"
 #include "platform/Accessibility.h"
+#include "platform/Modality.h"
+#include "platform/ReaderNotice.h"
+#include "platform/ReaderTables.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QImage>
 
 #include <QSet>
@@ -42,7 +46,9 @@ void Listen(QAccessibleEvent &event) {
     QAccessibleInterface *source = event.accessibleInterface();
     if (source == nullptr)
         return;
-    if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table) {
+    if (const auto notice = NoticeText(event)) {
+        Told << "notice " + *notice;
+    } else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table) {
         Told << QString("board %1 %2")
                     .arg(source->text(QAccessible::Name), source->text(QAccessible::Description));
     } else if (event.type() == QAccessible::Focus &&
@@ -51,9 +57,6 @@ void Listen(QAccessibleEvent &event) {
         Told << QString("focus %1 %2")
                     .arg(source->text(QAccessible::Name), ToldIds.contains(id) ? "again" : "new");
         ToldIds.insert(id);
-    } else if (event.type() == QAccessible::ObjectShow &&
-               source->role() == QAccessible::Notification) {
-        Told << "notice " + source->text(QAccessible::Name);
     }
 }
 
@@ -109,6 +112,9 @@ private slots:
     void accessibleOnAHugeBoard();
     void keptCellsAreTheVisibleOnes();
     void screenReaderActionsPlay();
+    void cellActions_data();
+    void cellActions();
+    void boardAsAGrid();
 };
 
 void TestBoardKeyboard::initTestCase() {
@@ -385,7 +391,9 @@ void TestBoardKeyboard::accessibleEvents() {
                               .arg(f.Board.LastPlayer() == LpP1 ? "第一位选手" : "第二位选手")}));
 }
 
-// The toolkit tells of the board's own focus after the board hears of it; the cell follows.
+// The toolkit tells of the board's own focus after the board hears of it; the cell follows,
+// through the object it was told on last, which a screen reader has left, unless what the cell
+// holds has changed since (a reader may remember what it was told).
 void TestBoardKeyboard::focusEnteredTellsTheCell() {
     KeyboardFixture f;
     QWidget other(&f.Board);
@@ -396,7 +404,12 @@ void TestBoardKeyboard::focusEnteredTellsTheCell() {
     TakeTold();
     f.Board.setFocus();
     QCOMPARE(Told, QStringList());
-    QCOMPARE(TakeTold(), QStringList({"focus 第3列第3行，空 new"}));
+    QCOMPARE(TakeTold(), QStringList({"focus 第3列第3行，空 again"}));
+    other.setFocus();
+    f.Board.AddP1Chessman(2, 2);
+    TakeTold();
+    f.Board.setFocus();
+    QCOMPARE(TakeTold(), QStringList({"focus 第3列第3行，第一位选手 new"}));
     // A key before the event loop runs tells the cell itself, once.
     other.setFocus();
     TakeTold();
@@ -571,14 +584,18 @@ void TestBoardKeyboard::screenReaderActionsPlay() {
     QVERIFY(!f.Board.CursorCell());
     QTRY_VERIFY(f.Board.CursorCell().has_value());
     QCOMPARE(f.Board.CursorCell()->X, 1);
-    // The cursor's cell offers the same actions.
+    // The cursor's cell offers the same actions; its "Press" plays that cell, wherever the
+    // cursor has gone meanwhile, as a click on it would.
     QAccessibleActionInterface *cell = board->focusChild()->actionInterface();
     QVERIFY(cell != nullptr);
     QCOMPARE(cell->actionNames(), actions->actionNames().mid(0, 5));
     cell->doAction(down);
+    QTRY_COMPARE(f.Board.CursorCell()->Y, 3);
     cell->doAction(press);
-    QTRY_COMPARE(f.Board.Cell(1, 3), 1);
-    QCOMPARE(board->focusChild()->text(QAccessible::Name), QString("第2列第4行，第一位选手"));
+    QCOMPARE(f.Board.Cell(1, 2), 0);
+    QTRY_COMPARE(f.Board.Cell(1, 2), 1);
+    QCOMPARE(f.Board.Cell(1, 3), 0);
+    QCOMPARE(board->focusChild()->text(QAccessible::Name), QString("第2列第3行，第一位选手"));
     // On the stopped board the actions move and play nothing, as keys do.
     f.Board.SetEnabled(false);
     actions->doAction(left);
@@ -586,6 +603,151 @@ void TestBoardKeyboard::screenReaderActionsPlay() {
     QCoreApplication::processEvents();
     QCOMPARE(f.Board.CursorCell()->X, 0);
     QCOMPARE(f.StoneCount(), 1);
+}
+
+void TestBoardKeyboard::cellActions_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QStringList>("told");
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString focus = QAccessibleActionInterface::setFocusAction();
+    const Setup none = [](TFiveGame &) {};
+    const Setup taken = [](TFiveGame &b) { b.AddP2Chessman(0, 0); };
+    const Setup stopped = [](TFiveGame &b) { b.SetEnabled(false); };
+    const QStringList played = {"repaint", "success P1"};
+    // Another widget of the board's window has the focus; the cell is (0, 0), the cursor's the
+    // middle one. Meanwhile: the input "held" while the action comes (it waits, then is
+    // carried out), or a "modal" window open (it is refused, and stays refused once the window
+    // has closed).
+    QTest::newRow("press plays the cell") << press << none << "" << played << QPoint(0, 0)
+                                          << QStringList{"focus 第1列第1行，第一位选手 new"};
+    QTest::newRow("press on a taken cell is refused")
+        << press << taken << "" << QStringList{"error P2"} << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，第二位选手 new"};
+    // A click on a stopped board plays nothing but takes the focus.
+    QTest::newRow("press on a stopped board")
+        << press << stopped << "" << QStringList{} << QPoint(2, 2)
+        << QStringList{"focus 第3列第3行，空 again"};
+    QTest::newRow("press while the input is held")
+        << press << none << "held" << played << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，第一位选手 new"};
+    QTest::newRow("press under a modal window")
+        << press << none << "modal" << QStringList{} << QPoint(2, 2) << QStringList{};
+    QTest::newRow("set focus moves the cursor")
+        << focus << none << "" << QStringList{} << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，空 new"};
+    QTest::newRow("set focus on a stopped board")
+        << focus << stopped << "" << QStringList{} << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，空 new"};
+    QTest::newRow("set focus while the input is held")
+        << focus << none << "held" << QStringList{} << QPoint(0, 0)
+        << QStringList{"focus 第1列第1行，空 new"};
+    QTest::newRow("set focus under a modal window")
+        << focus << none << "modal" << QStringList{} << QPoint(2, 2) << QStringList{};
+}
+
+// A cell's own actions: "Press" plays that cell as a click on it does, with its focus and its
+// refusals; "SetFocus" (UI Automation's SetFocus) moves the cursor there and the focus to the
+// board. Each answers at once.
+void TestBoardKeyboard::cellActions() {
+    QFETCH(QString, action);
+    QFETCH(Setup, setup);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, log);
+    QFETCH(QPoint, cursor);
+    QFETCH(QStringList, told);
+    KeyboardFixture f;
+    // The cell's object as a screen reader's review of the board finds it.
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
+    const QPoint corner = f.Board.mapToGlobal(CellCentre(f.Board, 0, 0));
+    QAccessibleInterface *cell = board->childAt(corner.x(), corner.y());
+    QVERIFY(cell != nullptr);
+    QCOMPARE(cell->text(QAccessible::Name), QString("第1列第1行，空"));
+    QWidget other(&f.Board);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.setFocus();
+    setup(f.Board);
+    TakeTold();
+    f.Take();
+    std::optional<TInputHold> hold;
+    QDialog modal(&f.Board);
+    if (meanwhile == "held")
+        hold.emplace();
+    if (meanwhile == "modal") {
+        modal.setModal(true);
+        modal.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &modal);
+    }
+    cell->actionInterface()->doAction(action);
+    QCOMPARE(f.Take(), QStringList());
+    QTest::qWait(20);
+    // Nothing yet while the input is held or the modal window is open.
+    const QStringList early = f.Take();
+    if (!meanwhile.isEmpty())
+        QCOMPARE(early, QStringList());
+    hold.reset();
+    modal.close();
+    QTest::qWait(20);
+    QCOMPARE(early + f.Take(), log);
+    QCOMPARE(*f.Board.FocusCell(), (TBoardGeometry::TCell{cursor.x(), cursor.y()}));
+    QCOMPARE(f.Board.hasFocus(), meanwhile != "modal");
+    QCOMPARE(TakeTold(), told);
+}
+
+// To screen readers that take tables (UI Automation's Grid and GridItem), the board is a grid
+// of the rows and columns that show, each cell at its place among them; to the others (Orca
+// reads a whole row at each move to another row) it is no table.
+void TestBoardKeyboard::boardAsAGrid() {
+    KeyboardFixture f;
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(&f.Board);
+    QCOMPARE(board->tableInterface() != nullptr, ReadersTakeTables());
+    QCOMPARE(board->focusChild()->tableCellInterface() != nullptr, ReadersTakeTables());
+    auto *table = dynamic_cast<QAccessibleTableInterface *>(board);
+    QVERIFY(table != nullptr);
+    const auto place = [](QAccessibleInterface *cell) {
+        auto *at = dynamic_cast<QAccessibleTableCellInterface *>(cell);
+        return at != nullptr ? QString("%1 at %2,%3 in %4")
+                                   .arg(cell->text(QAccessible::Name))
+                                   .arg(at->rowIndex())
+                                   .arg(at->columnIndex())
+                                   .arg(at->table()->text(QAccessible::Name))
+                             : QString("no cell");
+    };
+    const auto size = [&] { return QPoint(table->columnCount(), table->rowCount()); };
+    QCOMPARE(size(), QPoint(5, 5));
+    QCOMPARE(place(table->cellAt(2, 3)), QString("第4列第3行，空 at 2,3 in 棋盘"));
+    QCOMPARE(place(board->focusChild()), QString("第3列第3行，空 at 2,2 in 棋盘"));
+    QCOMPARE(table->cellAt(2, 2), board->focusChild());
+    QCOMPARE(table->cellAt(5, 0), nullptr);
+    QCOMPARE(table->cellAt(0, -1), nullptr);
+    // The cell's object is the one the focus is told on.
+    QTest::keyClick(&f.Board, Qt::Key_Space);
+    QCOMPARE(place(table->cellAt(2, 2)), QString("第3列第3行，第一位选手 at 2,2 in 棋盘"));
+    f.Board.SetColumns(8);
+    f.Board.SetRows(6);
+    QCOMPARE(size(), QPoint(8, 6));
+    QCOMPARE(place(table->cellAt(5, 7)), QString("第8列第6行，空 at 5,7 in 棋盘"));
+    // Only what shows of a board larger than its window: columns 0 to 12 and rows 0 to 9 in 400
+    // x 300 pixels; with the grid moved up and left, columns 2 to 15 and rows 1 to 11.
+    f.Board.SetColumns(100);
+    f.Board.SetRows(100);
+    QCOMPARE(size(), QPoint(13, 10));
+    QCOMPARE(table->cellAt(10, 0), nullptr);
+    f.Board.SetHDistance(-65);
+    f.Board.SetVDistance(-45);
+    QCOMPARE(size(), QPoint(14, 11));
+    QCOMPARE(place(table->cellAt(0, 0)), QString("第3列第2行，空 at 0,0 in 棋盘"));
+    QCOMPARE(place(table->cellAt(10, 13)), QString("第16列第12行，空 at 10,13 in 棋盘"));
+    QCOMPARE(table->cellAt(11, 0), nullptr);
+    // Nothing shows: no rows, no columns.
+    f.Board.SetHDistance(500);
+    QCOMPARE(size(), QPoint(0, 0));
+    QCOMPARE(table->cellAt(0, 0), nullptr);
+    QCOMPARE(table->selectedCellCount(), 0);
 }
 
 QTEST_MAIN(TestBoardKeyboard)

@@ -4,6 +4,7 @@
 #include "FormsFixture.h"
 
 #include "platform/Accessibility.h"
+#include "platform/ReaderNotice.h"
 #include "platform/Title.h"
 
 #include <QAccessible>
@@ -81,6 +82,7 @@ private slots:
     void menuCommandsForScreenReaders();
     void screenReaderPressAnswersAtOnce();
     void requestsWhileTheBoxOpensAreRefused();
+    void pressesWhileTheBoxIsUpAreRefused();
     void readerWaitsOnlyForClicksThatOpenAWindow_data();
     void readerWaitsOnlyForClicksThatOpenAWindow();
     void readerThatNeverLooksIsNotWaitedFor();
@@ -511,8 +513,8 @@ void TestMainWindow::statusReachesScreenReaders() {
         QAccessibleInterface *source = event.accessibleInterface();
         if (source == nullptr)
             return;
-        if (event.type() == QAccessible::ObjectShow && source->role() == QAccessible::Notification)
-            told << "notice " + source->text(QAccessible::Name);
+        if (const auto notice = NoticeText(event))
+            told << "notice " + *notice;
         else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Cell)
             told << "cell " + source->text(QAccessible::Name);
         else if (event.type() == QAccessible::Focus && source->role() == QAccessible::Table)
@@ -760,6 +762,34 @@ void TestMainWindow::requestsWhileTheBoxOpensAreRefused() {
     QVERIFY(answer.Answered());
     QCoreApplication::processEvents();
     QCOMPARE(boxes, 1);
+    QVERIFY(Form2->isHidden());
+    QVERIFY(!f.Board()->Enabled());
+    for (int x = 0; x < 5; ++x)
+        QCOMPARE(f.Board()->Cell(x, 0), 1);
+    QCOMPARE(f.Panel1(), PromptP2);
+}
+
+// A screen reader's "Press" that comes while the winner's box is up is refused as it comes,
+// also when the box has closed before the command would run (as after a win where nothing
+// waits for a reader before the box: Windows' readers are given the stone with its event).
+void TestMainWindow::pressesWhileTheBoxIsUpAreRefused() {
+    FormsFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    for (int x = 0; x < 4; ++x)
+        f.Board()->AddP1Chessman(x, 0);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(Form1->mm1);
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(f.Board());
+    const QString press = QAccessibleActionInterface::pressAction();
+    ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
+        bar->child(0)->actionInterface()->doAction(press);
+        bar->child(1)->actionInterface()->doAction(press);
+        board->actionInterface()->doAction(press);
+        board->focusChild()->actionInterface()->doAction(press);
+        box->accept();
+    });
+    f.Click(4, 0);
+    QVERIFY(answer.Answered());
+    QTest::qWait(50);
     QVERIFY(Form2->isHidden());
     QVERIFY(!f.Board()->Enabled());
     for (int x = 0; x < 5; ++x)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the program file for Windows carries, read from the file itself: it imports only DLLs
-# that come with every 64-bit Windows 10 and 11 (no C++ or thread runtime, no Qt DLL), and its
-# resources hold one manifest asking for the themed common controls 6.0.0.0 and asInvoker, and
-# the icon Qt gives its windows, IDI_ICON1, at the sizes Windows shows.
+# that come with every 64-bit Windows 10 and 11 (no C++ or thread runtime, no Qt DLL, not UI
+# Automation's core, which Qt looks up at run time), holds nothing of the tests' stand-in for
+# that core, and its resources hold one manifest asking for the themed common controls 6.0.0.0
+# and asInvoker, and the icon Qt gives its windows, IDI_ICON1, at the sizes Windows shows.
 # Usage: exe_check.sh path/to/FiveGame.exe
 set -euo pipefail
 exe=$1
@@ -23,6 +24,13 @@ for dll in $imports; do
     [[ " ${windows_dlls[*]} " == *" $name "* ]] || fail "imports $dll, which Windows does not bring"
 done
 echo "imports only Windows' own DLLs:" $imports
+
+# The stand-in (tests/windows/uia/) names its log and its command window; the program neither.
+for mark in FIVEGAME_UIA_LOG FiveGameUiaCoreStandIn; do
+    ! x86_64-w64-mingw32-strings -a -el "$exe" | grep -q "$mark" ||
+        fail "the program holds the tests' stand-in for UI Automation's core ($mark)"
+done
+echo "holds nothing of the tests' stand-in for UI Automation's core"
 
 manifests=$(wrestool --list --type=24 "$exe" | wc -l)
 [ "$manifests" = 1 ] || fail "$manifests manifests, not one"

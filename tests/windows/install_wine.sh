@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The installer under Wine: run silently (/S), it puts the program, its README and licence and
-# an uninstaller into Program Files, a Start-menu entry for every user, and the uninstaller into
+# The zip beside the installer holds the program, its README and licence, nothing else (nothing
+# of the tests', such as the stand-in for UI Automation's core). The installer under Wine: run
+# silently (/S), it puts the program, its README and licence and an uninstaller, nothing else,
+# into Program Files, a Start-menu entry for every user, and the uninstaller into
 # "Apps & features" (the machine's Uninstall key); the installed program starts and shows
 # "Form1"; the uninstaller, silently too, leaves nothing of it in Program Files, the Start menu
 # or the registry.
@@ -27,11 +29,18 @@ machine_registry() {
 }
 [ ! -e "$folder" ] || fail "Program Files already holds FiveGame"
 
+zip=${setup%-setup.exe}.zip
+name=$(basename "${zip%.zip}")
+held=$(cmake -E tar tf "$zip" | sed 's,/$,,' | sort | tr '\n' ' ')
+[ "$held" = "$name $name/FiveGame.exe $name/LICENSE.txt $name/README.txt " ] ||
+    fail "the zip holds $held"
+echo "the zip holds FiveGame.exe, README.txt and LICENSE.txt alone"
+
 timeout 120 "$wine64" "$setup" /S || fail "the installer failed with status $?"
 registry=$(machine_registry)
-for file in FiveGame.exe README.txt LICENSE.txt Uninstall.exe; do
-    [ -f "$folder/$file" ] || fail "not installed: Program Files/FiveGame/$file"
-done
+installed=$(cd "$folder" && echo *)
+[ "$installed" = "FiveGame.exe LICENSE.txt README.txt Uninstall.exe" ] ||
+    fail "Program Files/FiveGame holds $installed"
 [ -f "$menu/FiveGame.lnk" ] || fail "no Start-menu entry for every user"
 grep -q "^\[$key\]" <<<"$registry" || fail "no uninstaller in Apps & features"
 uninstall=$(sed -n "/^\[$key\]/,/^\$/p" <<<"$registry")

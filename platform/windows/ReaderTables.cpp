@@ -1,0 +1,5 @@
+#include "platform/ReaderTables.h"
+
+bool ReadersTakeTables() {
+    return true;
+}
