@@ -241,18 +241,34 @@ def test_keyboard(game):
     wait_stone(game, 0, 1, BLACK, "Up, Home and Space on the board")
 
 
-def clear_and_type(game, item, text):
-    x, y, w, h = item["rect"]
-    if game.page.touch:
-        game.page.tap(x + w - 3, y + h / 2)
-    else:
-        game.page.click(x + w - 3, y + h / 2)
-    for _ in range(len(item["text"]) + 2):
-        game.page.key("Backspace")
-    if game.page.touch:
-        game.page.call("Input.insertText", {"text": text})
-    else:
-        game.page.type(text)
+def edits(window):
+    return [i for i in window["items"] if i["kind"] == "edit"]
+
+
+def clear_and_type(game, title, index, text):
+    """Types the text into the window's edit box of that index in place of what it holds, and
+    waits until the box shows it (a click that comes while a window closes may reach nothing:
+    then it is made again)."""
+    for _ in range(3):
+        item = edits(game.window(title))[index]
+        x, y, w, h = item["rect"]
+        if game.page.touch:
+            game.page.tap(x + w - 3, y + h / 2)
+        else:
+            game.page.click(x + w - 3, y + h / 2)
+        for _ in range(len(item["text"]) + 2):
+            game.page.key("Backspace")
+        if game.page.touch:
+            game.page.call("Input.insertText", {"text": text})
+        else:
+            game.page.type(text)
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            if edits(game.window(title))[index]["text"] == text:
+                return
+            time.sleep(0.05)
+    raise Failure(f"{text!r} typed into {title}'s box {index} shows "
+                  f"{edits(game.window(title))[index]['text']!r}")
 
 
 def test_settings(game):
@@ -260,17 +276,18 @@ def test_settings(game):
     setting = game.window("Setting")
     check(setting["modal"], "the settings dialog is not modal")
     check(setting["client"][2:] == [195, 131], f"the settings dialog's client area: {setting}")
-    edits = [i["text"] for i in setting["items"] if i["kind"] == "edit"]
-    check(edits == ["5", "5"], f"the size boxes show {edits}")
+    sizes = [i["text"] for i in edits(setting)]
+    check(sizes == ["5", "5"], f"the size boxes show {sizes}")
     # The chooser from the dialog: two modal loops, one inside the other.
     game.press(game.item(setting, "线条颜色"))
     chooser = game.window("选择颜色")
     check(chooser["modal"], "the colour chooser is not modal")
     check(game.item(chooser, "确定", "button") and game.item(chooser, "取消", "button"),
           "the chooser's buttons")
-    html = [i for i in chooser["items"] if i["kind"] == "edit" and i["text"].startswith("#")][0]
-    check(html["text"] == "#000000", f"the chooser opens on {html['text']}, not black")
-    clear_and_type(game, html, "#00ff00")
+    html = [n for n, i in enumerate(edits(chooser)) if i["text"].startswith("#")][0]
+    check(edits(chooser)[html]["text"] == "#000000",
+          f"the chooser opens on {edits(chooser)[html]['text']}, not black")
+    clear_and_type(game, "选择颜色", html, "#00ff00")
     game.press(game.item(chooser, "确定", "button"))
     game.gone("选择颜色")
     setting = game.window("Setting")
@@ -279,8 +296,7 @@ def test_settings(game):
     check(shot.at(swatch[0] + 1, swatch[1] + 1) == GREEN, "the line colour's swatch is not green")
     check(game.grid(RED, shot) == (5, 5), "the board's lines changed before 确定")
     # The range error: the box over the dialog, which stays open.
-    rows = [i for i in setting["items"] if i["kind"] == "edit"][1]
-    clear_and_type(game, rows, "-1")
+    clear_and_type(game, "Setting", 1, "-1")
     game.press(game.item(setting, "确定", "button"))
     box = game.window("Fivegame")
     check(box["modal"], "the error box is not modal")
@@ -294,10 +310,10 @@ def test_settings(game):
     game.press(game.item(box, "确定"))
     game.gone("Fivegame")
     setting = game.window("Setting")
-    columns, rows = [i for i in setting["items"] if i["kind"] == "edit"]
-    check(rows["text"] == "-1", f"the dialog kept {rows['text']!r}, not the user's -1")
-    clear_and_type(game, rows, "6")
-    clear_and_type(game, columns, "8")
+    rows = edits(setting)[1]["text"]
+    check(rows == "-1", f"the dialog kept {rows!r}, not the user's -1")
+    clear_and_type(game, "Setting", 1, "6")
+    clear_and_type(game, "Setting", 0, "8")
     game.press(game.item(setting, "确定", "button"))
     game.gone("Setting")
     deadline = time.monotonic() + 5
@@ -386,8 +402,7 @@ def test_phone(browser, address):
     # The dialog by touch.
     game.press(game.item(game.main, "设置"))
     setting = game.window("Setting")
-    rows = [i for i in setting["items"] if i["kind"] == "edit"][1]
-    clear_and_type(game, rows, "7")
+    clear_and_type(game, "Setting", 1, "7")
     game.press(game.item(setting, "确定", "button"))
     game.gone("Setting")
     deadline = time.monotonic() + 5
