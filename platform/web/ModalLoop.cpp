@@ -47,9 +47,10 @@ EM_JS(void, fivegame_loop_quit, (int depth), {
         if (!loop.quit || loop.due)
             return;
         loop.due = true;
-        // From the browser's own loop: nothing of the program may be running as a stack is put
-        // back.
-        setTimeout(function() {
+        // Once the program has given control back, before the browser hands it anything else,
+        // as a desktop's nested loop returns before the next event: nothing of the program may
+        // be running as a stack is put back.
+        queueMicrotask(function() {
             delete Module.fivegameLoops[innermost];
             Asyncify.currData = loop.stack;
             loop.wakeUp();

@@ -247,28 +247,27 @@ def edits(window):
 
 def clear_and_type(game, title, index, text):
     """Types the text into the window's edit box of that index in place of what it holds, and
-    waits until the box shows it (a click that comes while a window closes may reach nothing:
-    then it is made again)."""
-    for _ in range(3):
-        item = edits(game.window(title))[index]
-        x, y, w, h = item["rect"]
-        if game.page.touch:
-            game.page.tap(x + w - 3, y + h / 2)
-        else:
-            game.page.click(x + w - 3, y + h / 2)
-        for _ in range(len(item["text"]) + 2):
-            game.page.key("Backspace")
-        if game.page.touch:
-            game.page.call("Input.insertText", {"text": text})
-        else:
-            game.page.type(text)
-        deadline = time.monotonic() + 2
-        while time.monotonic() < deadline:
-            if edits(game.window(title))[index]["text"] == text:
-                return
-            time.sleep(0.05)
-    raise Failure(f"{text!r} typed into {title}'s box {index} shows "
-                  f"{edits(game.window(title))[index]['text']!r}")
+    waits until the box shows it. Right after a modal window closes, as on a desktop, the
+    click reaches the box: the closed window's loop has returned before the browser delivers
+    the next event."""
+    item = edits(game.window(title))[index]
+    x, y, w, h = item["rect"]
+    if game.page.touch:
+        game.page.tap(x + w - 3, y + h / 2)
+    else:
+        game.page.click(x + w - 3, y + h / 2)
+    for _ in range(len(item["text"]) + 2):
+        game.page.key("Backspace")
+    if game.page.touch:
+        game.page.call("Input.insertText", {"text": text})
+    else:
+        game.page.type(text)
+    deadline = time.monotonic() + 2
+    while edits(game.window(title))[index]["text"] != text:
+        if time.monotonic() > deadline:
+            raise Failure(f"{text!r} typed into {title}'s box {index} shows "
+                          f"{edits(game.window(title))[index]['text']!r}")
+        time.sleep(0.05)
 
 
 def test_settings(game):
