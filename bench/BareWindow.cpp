@@ -24,6 +24,7 @@ int main(int argc, char *argv[]) {
     window.setCentralWidget(new QWidget);
     // The same outer size as the game's window: 726 x 582 below the menu bar.
     window.resize(726, 582 + window.menuBar()->sizeHint().height());
-    window.show();
+    // Shown at that size wherever it runs: show() would fill the page in a browser.
+    window.setVisible(true);
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
+#include "platform/ModalLoop.h"
 #include "platform/WindowSystem.h"
 
 TColorDialog::TColorDialog(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner) {}
@@ -19,7 +20,7 @@ bool TColorDialog::Execute() {
     FDialog->SetCurrentColor(ToQColor(FColor));
     const TKeyboardReturn back;
     FRunning = true;
-    const bool confirmed = FDialog->exec() == QDialog::Accepted;
+    const bool confirmed = ExecModal(FDialog) == QDialog::Accepted;
     FRunning = false;
     if (confirmed)
         FColor = FromQColor(FDialog->CurrentColor());

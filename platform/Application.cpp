@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "KeyAnswers.h"
+#include "ModalLoop.h"
 #include "StartupMessages.h"
 #include "Translations.h"
 
@@ -31,22 +32,20 @@ TApplication::~TApplication() {
     for (auto form = FForms.rbegin(); form != FForms.rend(); ++form)
         delete form->data();
     Running = nullptr;
+    FApplication.reset();
+    ToolkitEnded(FStatus);
 }
 
 int TApplication::Run() {
-    if (FMainForm != nullptr) {
-        FMainForm->show();
-        // A window manager gives a new window the keyboard; where there is none (a kiosk), the
-        // program asks for it itself, or the first keys would reach nothing.
-        FMainForm->activateWindow();
-    }
-    const int status = QApplication::exec();
+    if (FMainForm != nullptr)
+        ShowMainForm(FMainForm);
+    FStatus = RunApplicationLoop();
     LetKeyAnswersIn();
-    return status;
+    return FStatus;
 }
 
 void TApplication::Terminate() {
-    QCoreApplication::quit();
+    EndApplicationLoop();
 }
 
 QWidget *TApplication::MainForm() {

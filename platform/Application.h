@@ -47,6 +47,7 @@ private:
     std::string FProgram;
     char *FArgv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> FApplication;
+    int FStatus = 0;
     QWidget *FMainForm = nullptr;
     std::vector<QPointer<QWidget>> FForms;
 };

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "Application.h"
+#include "ModalLoop.h"
 #include "Placement.h"
 #include "Title.h"
 #include "WindowSystem.h"
@@ -62,7 +63,7 @@ void ShowModalBox(const QString &Text, TBoxIcon Icon) {
                               ApplicationTitle(), Text, QMessageBox::Ok, BoxOwner());
     // The platform's OK button is a plain one.
     box->button(QMessageBox::Ok)->setIcon(QIcon());
-    box->exec();
+    ExecModal(box);
     // Under a screen reader Qt hands every key to it first and delivers the key to its widget
     // when the answer comes, within a tenth of a second; a key whose widget has gone by then
     // is lost with its memory. The box goes a moment later, after any such answer.

@@ -4,12 +4,12 @@
 #include "Application.h"
 #include "FormAccessible.h"
 #include "Guarded.h"
+#include "ModalLoop.h"
 #include "Placement.h"
 #include "Snap.h"
 #include "WindowSystem.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -85,13 +85,13 @@ TModalResult TForm::ShowModal() {
         return mrNone;
     LetReaderTakeInClick();
     const TKeyboardReturn back;
-    QEventLoop loop;
+    TModalLoop loop;
     FModalLoop = &loop;
     FModalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     show();
     if (isVisible())
-        loop.exec(QEventLoop::DialogExec);
+        loop.Exec();
     FModalLoop = nullptr;
     setWindowModality(Qt::NonModal);
     SettleWindowSystemRecords();
@@ -116,7 +116,7 @@ void TForm::hideEvent(QHideEvent *event) {
         return;
     FLeftAt = pos();
     if (FModalLoop != nullptr)
-        FModalLoop->quit();
+        FModalLoop->Quit();
 }
 
 void TForm::closeEvent(QCloseEvent *event) {

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class QEventLoop;
+class TModalLoop;
 
 enum TBorderStyle {
     bsSizeable, // resizable, with system menu, minimise and maximise buttons
@@ -85,5 +85,5 @@ private:
     int FSnapBuffer = 10;
     std::optional<QPoint> FLeftAt;
     TModalResult FModalResult = mrNone;
-    QEventLoop *FModalLoop = nullptr;
+    TModalLoop *FModalLoop = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Title.h"
 
-#include <QCoreApplication>
+#include "ProgramFile.h"
+
 #include <QFileInfo>
 
 QString TitleFromFileName(const QString &fileName) {
@@ -14,5 +15,5 @@ QString TitleFromFileName(const QString &fileName) {
 }
 
 QString ApplicationTitle() {
-    return TitleFromFileName(QCoreApplication::applicationFilePath());
+    return TitleFromFileName(ProgramFileName());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/linux/SessionBus.h"
 
+#include <QWidget>
 #include <QtGlobal>
 
 namespace {
@@ -22,3 +23,12 @@ void ToolkitStarted() {
         qunsetenv("NO_AT_BRIDGE");
     UseOnlyRunningSessionBus();
 }
+
+void ShowMainForm(QWidget *Form) {
+    Form->show();
+    // A window manager gives a new window the keyboard; where there is none (a kiosk), the
+    // program asks for it itself, or the first keys would reach nothing.
+    Form->activateWindow();
+}
+
+void ToolkitEnded(int /*Status*/) {}

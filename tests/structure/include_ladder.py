@@ -59,7 +59,8 @@ def cycle(graph):
 
 def main():
     root = pathlib.Path(sys.argv[1])
-    folders = sys.argv[2:] or ["platform", "platform/linux", "platform/windows", "colorchooser"]
+    folders = sys.argv[2:] or ["platform", "platform/linux", "platform/windows", "platform/web",
+                               "platform/desktop", "colorchooser"]
     graph = units(root, folders)
     loop = cycle(graph)
     if loop:

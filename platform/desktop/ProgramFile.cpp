@@ -1,0 +1,7 @@
+#include "platform/ProgramFile.h"
+
+#include <QCoreApplication>
+
+QString ProgramFileName() {
+    return QCoreApplication::applicationFilePath();
+}

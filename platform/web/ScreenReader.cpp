@@ -1,0 +1,7 @@
+#include "platform/ScreenReader.h"
+
+// Qt 6.4 has no bridge from a page to the browser's screen readers: none is ever there for the
+// program.
+bool ScreenReaderRunning() {
+    return false;
+}
