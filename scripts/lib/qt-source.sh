@@ -1,11 +1,21 @@
-# Debian's own source of the Qt the machine has (source package qt6-base, the version of the
-# host's Qt tools, which every cross build of it runs), fetched through a private apt
-# configuration made from the machine's own sources, and the cache the Qts built from it are
-# kept in. Sourced by windows-qt.sh and web-qt.sh.
+# What the static Qts share: Debian's own source of the Qt the machine has (source package
+# qt6-base, the version of the host's Qt tools, which every cross build of it runs), fetched
+# through a private apt configuration made from the machine's own sources; the tree each is
+# built in (OUT/qt: source, build, install), one build at a time; and the cache the built ones
+# are kept in, keyed by all that goes into them. Sourced by windows-qt.sh and web-qt.sh.
 #
 #   qt_host_tools                       prints "binary-version source-name source-version"
 #   qt_fetch SOURCE BINARY NAME VERSION APT LOG
 #                                       unpacks that source into SOURCE
+#   qt_locked OUT FUNCTION              runs FUNCTION OUT holding OUT's lock: a second caller
+#                                       (a lane of .ci/run while scripts/build-qt builds in the
+#                                       background) waits for the first, then finds its Qt
+#   qt_given WHAT VARIABLE              sets $qt_prefix to the Qt the variable names, if it is set
+#   qt_reused WHAT KEY OUT              sets $qt_prefix to a Qt of that key built in OUT or cached
+#   qt_tree KEY OUT                     the build tree OUT/qt/build for KEY: kept if a build with
+#                                       it stopped half-way, made afresh otherwise
+#   qt_keep WHAT KEY OUT                the Qt installed in OUT/qt/install is the one of KEY: the
+#                                       tree and source go, the cache gets a copy; sets $qt_prefix
 #
 # Needs die (one line, then exit).
 
@@ -60,3 +70,57 @@ qt_fetch() {
     echo "$name $version" >"$source/fivegame-source"
 }
 
+
+qt_locked() {
+    local lock
+    mkdir -p "$1"
+    exec {lock}>"$1/qt.lock"
+    flock "$lock"
+    "$2" "$1"
+    exec {lock}>&-
+}
+
+qt_given() {
+    local what=$1 given=${!2:-}
+    [ -n "$given" ] || return 1
+    qt_prefix=$(realpath "$given")
+    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
+        die "$2=$given is no Qt 6 install (no lib/cmake/Qt6/qt.toolchain.cmake)"
+    echo "$what: $qt_prefix ($2)"
+}
+
+qt_reused() {
+    local what=$1 key=$2 built=$3/qt/install cached=$qt_cache_root/$2
+    if [ "$(cat "$built/fivegame-key" 2>/dev/null)" = "$key" ]; then
+        qt_prefix=$built
+        echo "$what: $qt_prefix (built here)"
+    elif [ "$(cat "$cached/fivegame-key" 2>/dev/null)" = "$key" ]; then
+        qt_prefix=$cached
+        echo "$what: reusing the cached $qt_prefix"
+    else
+        return 1
+    fi
+}
+
+qt_tree() {
+    local key=$1 tree=$2/qt/build
+    [ "$(cat "$tree/fivegame-key" 2>/dev/null)" = "$key" ] || rm -rf "$tree"
+    rm -rf "$2/qt/install"
+    mkdir -p "$tree"
+    echo "$key" >"$tree/fivegame-key"
+}
+
+qt_keep() {
+    local what=$1 key=$2 out=$3 built=$3/qt/install cached=$qt_cache_root/$2
+    echo "$key" >"$built/fivegame-key"
+    rm -rf "$out/qt/build" "$out/qt/source" "$out/qt/apt"
+    # Into the cache whole or not at all.
+    if mkdir -p "$qt_cache_root" && rm -rf "$cached.partial" &&
+        cp -a "$built" "$cached.partial" && rm -rf "$cached" && mv "$cached.partial" "$cached"; then
+        echo "$what: built, and kept for other checkouts in $cached"
+    else
+        rm -rf "$cached.partial"
+        echo "$what: built (the cache $cached could not be written)"
+    fi
+    qt_prefix=$built
+}

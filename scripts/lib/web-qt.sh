@@ -92,59 +92,29 @@ web_qt_key() {
     echo "qt6-base-${version}-wasm32-emscripten-${digest:0:16}"
 }
 
-# One build at a time in a tree: a second caller (a lane of .ci/run while scripts/build-qt
-# builds in the background) waits for the first, then finds its Qt.
-web_qt() {
-    local lock
-    mkdir -p "$1"
-    exec {lock}>"$1/qt.lock"
-    flock "$lock"
-    web_qt_unlocked "$1"
-    exec {lock}>&-
-}
+web_qt() { qt_locked "$1" web_qt_unlocked; }
 
 web_qt_unlocked() {
-    local out=$1
-    if [ -n "${FIVEGAME_WEB_QT:-}" ]; then
-        qt_prefix=$(realpath "$FIVEGAME_WEB_QT")
-        [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
-            die "FIVEGAME_WEB_QT=$FIVEGAME_WEB_QT is no Qt 6 install (no lib/cmake/Qt6/qt.toolchain.cmake)"
-        echo "Qt for the web: $qt_prefix (FIVEGAME_WEB_QT)"
-        return
-    fi
-    local binary name version key cached built
+    local out=$1 what="Qt for the web" binary name version key
+    qt_given "$what" FIVEGAME_WEB_QT && return
     read -r binary name version < <(qt_host_tools) ||
         die "no Qt tools on the host (qt6-base-dev-tools); run scripts/setup"
     key=$(web_qt_key "$version")
-    cached=$qt_cache_root/$key
-    built=$out/qt/install
-    if [ "$(cat "$built/fivegame-key" 2>/dev/null)" = "$key" ]; then
-        qt_prefix=$built
-        echo "Qt for the web: $qt_prefix (built here)"
-        return
-    fi
-    if [ "$(cat "$cached/fivegame-key" 2>/dev/null)" = "$key" ]; then
-        qt_prefix=$cached
-        echo "Qt for the web: reusing the cached $qt_prefix"
-        return
-    fi
+    qt_reused "$what" "$key" "$out" && return
 
-    local source=$out/qt/source tree=$out/qt/build logs=$out/logs marker started configured
+    local source=$out/qt/source tree=$out/qt/build built=$out/qt/install logs=$out/logs
+    local marker started configured
     marker="$name $version $(sha256sum <"$web_qt_patch" | cut -c1-16)"
     mkdir -p "$logs"
     if [ "$(cat "$source/fivegame-source" 2>/dev/null)" != "$marker" ]; then
-        echo "Qt for the web: fetching Debian's $name $version source (log: $logs/qt-fetch.log)"
+        echo "$what: fetching Debian's $name $version source (log: $logs/qt-fetch.log)"
         qt_fetch "$source" "$binary" "$name" "$version" "$out/qt/apt" "$logs/qt-fetch.log"
         patch -p1 -d "$source" <"$web_qt_patch" >>"$logs/qt-fetch.log" 2>&1 ||
             die "our patch no longer applies to Debian's $name $version; its log: $logs/qt-fetch.log"
         echo "$marker" >"$source/fivegame-source"
     fi
-    echo "Qt for the web: building it, once (log: $logs/qt-build.log)"
-    # A build stopped half-way with the same options goes on where it stopped.
-    [ "$(cat "$tree/fivegame-key" 2>/dev/null)" = "$key" ] || rm -rf "$tree"
-    rm -rf "$built"
-    mkdir -p "$tree"
-    echo "$key" >"$tree/fivegame-key"
+    echo "$what: building it, once (log: $logs/qt-build.log)"
+    qt_tree "$key" "$out"
     web_emsdk "$out/emsdk"
     started=$(date +%s)
     {
@@ -156,16 +126,6 @@ web_qt_unlocked() {
             cmake --build "$tree" &&
             cmake --install "$tree" &&
             echo "fivegame: built in $(($(date +%s) - configured)) s"
-    } >"$logs/qt-build.log" 2>&1 || die "building Qt for the web failed; its log: $logs/qt-build.log"
-    echo "$key" >"$built/fivegame-key"
-    rm -rf "$tree" "$source" "$out/qt/apt"
-    # Into the cache whole or not at all.
-    if mkdir -p "$qt_cache_root" && rm -rf "$cached.partial" &&
-        cp -a "$built" "$cached.partial" && rm -rf "$cached" && mv "$cached.partial" "$cached"; then
-        echo "Qt for the web: built, and kept for other checkouts in $cached"
-    else
-        rm -rf "$cached.partial"
-        echo "Qt for the web: built (the cache $cached could not be written)"
-    fi
-    qt_prefix=$built
+    } >"$logs/qt-build.log" 2>&1 || die "building $what failed; its log: $logs/qt-build.log"
+    qt_keep "$what" "$key" "$out"
 }

@@ -53,71 +53,30 @@ qt_key() {
     echo "qt6-base-${version}-x86_64-w64-mingw32-${digest:0:16}"
 }
 
-# One build at a time in a tree: a second caller (a lane of .ci/run while scripts/build-qt
-# builds in the background) waits for the first, then finds its Qt.
-windows_qt() {
-    local lock
-    mkdir -p "$1"
-    exec {lock}>"$1/qt.lock"
-    flock "$lock"
-    windows_qt_unlocked "$1"
-    exec {lock}>&-
-}
+windows_qt() { qt_locked "$1" windows_qt_unlocked; }
 
 windows_qt_unlocked() {
-    local out=$1
-    if [ -n "${FIVEGAME_WINDOWS_QT:-}" ]; then
-        qt_prefix=$(realpath "$FIVEGAME_WINDOWS_QT")
-        [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
-            die "FIVEGAME_WINDOWS_QT=$FIVEGAME_WINDOWS_QT is no Qt 6 install (no lib/cmake/Qt6/qt.toolchain.cmake)"
-        echo "Qt for Windows: $qt_prefix (FIVEGAME_WINDOWS_QT)"
-        return
-    fi
-    local binary name version key cached built
+    local out=$1 what="Qt for Windows" binary name version key
+    qt_given "$what" FIVEGAME_WINDOWS_QT && return
     read -r binary name version < <(qt_host_tools) ||
         die "no Qt tools on the host (qt6-base-dev-tools); run scripts/setup"
     key=$(qt_key "$version")
-    cached=$qt_cache_root/$key
-    built=$out/qt/install
-    if [ "$(cat "$built/fivegame-key" 2>/dev/null)" = "$key" ]; then
-        qt_prefix=$built
-        echo "Qt for Windows: $qt_prefix (built here)"
-        return
-    fi
-    if [ "$(cat "$cached/fivegame-key" 2>/dev/null)" = "$key" ]; then
-        qt_prefix=$cached
-        echo "Qt for Windows: reusing the cached $qt_prefix"
-        return
-    fi
+    qt_reused "$what" "$key" "$out" && return
 
-    local source=$out/qt/source tree=$out/qt/build logs=$out/logs
+    local source=$out/qt/source logs=$out/logs
     mkdir -p "$logs"
     if [ "$(cat "$source/fivegame-source" 2>/dev/null)" != "$name $version" ]; then
-        echo "Qt for Windows: fetching Debian's $name $version source (log: $logs/qt-fetch.log)"
+        echo "$what: fetching Debian's $name $version source (log: $logs/qt-fetch.log)"
         qt_fetch "$source" "$binary" "$name" "$version" "$out/qt/apt" "$logs/qt-fetch.log"
     fi
-    echo "Qt for Windows: building it, once (about 15 minutes on two cores; log: $logs/qt-build.log)"
-    # A build stopped half-way with the same options goes on where it stopped.
-    [ "$(cat "$tree/fivegame-key" 2>/dev/null)" = "$key" ] || rm -rf "$tree"
-    rm -rf "$built"
-    mkdir -p "$tree"
-    echo "$key" >"$tree/fivegame-key"
+    echo "$what: building it, once (about 15 minutes on two cores; log: $logs/qt-build.log)"
+    qt_tree "$key" "$out"
     {
-        cmake -S "$source" -B "$tree" -G Ninja \
+        cmake -S "$source" -B "$out/qt/build" -G Ninja \
             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-            -DCMAKE_INSTALL_PREFIX="$built" "${qt_options[@]}" &&
-            cmake --build "$tree" &&
-            cmake --install "$tree"
-    } >"$logs/qt-build.log" 2>&1 || die "building Qt for Windows failed; its log: $logs/qt-build.log"
-    echo "$key" >"$built/fivegame-key"
-    rm -rf "$tree" "$source" "$out/qt/apt"
-    # Into the cache whole or not at all.
-    if mkdir -p "$qt_cache_root" && rm -rf "$cached.partial" &&
-        cp -a "$built" "$cached.partial" && rm -rf "$cached" && mv "$cached.partial" "$cached"; then
-        echo "Qt for Windows: built, and kept for other checkouts in $cached"
-    else
-        rm -rf "$cached.partial"
-        echo "Qt for Windows: built (the cache $cached could not be written)"
-    fi
-    qt_prefix=$built
+            -DCMAKE_INSTALL_PREFIX="$out/qt/install" "${qt_options[@]}" &&
+            cmake --build "$out/qt/build" &&
+            cmake --install "$out/qt/build"
+    } >"$logs/qt-build.log" 2>&1 || die "building $what failed; its log: $logs/qt-build.log"
+    qt_keep "$what" "$key" "$out"
 }
