@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -43,6 +44,21 @@ void Centre(QWidget *Form) {
     Form->move(std::max(page.left(), page.left() + (page.width() - Form->width()) / 2),
                std::max(page.top(), page.top() + (page.height() - Form->height()) / 2));
 }
+
+// What a desktop's window manager does that the browser platform does not: a window shown,
+// for the first time or again, gets the keyboard.
+class TActivateOnShow : public QObject {
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(Watched);
+            if (window->isWindow() && !window->testAttribute(Qt::WA_ShowWithoutActivating) &&
+                (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                window->activateWindow();
+        }
+        return false;
+    }
+};
 
 // A rectangle in logical pixels of the screen, in the page's CSS pixels.
 QJsonArray OnPage(const QRect &Logical, const QWidget *On) {
@@ -115,6 +131,11 @@ void ToolkitStarted() {
     // The font a desktop without a theme of its own gives the menu, the status bar and the
     // boxes (Qt's default on X11), rather than the browser platform's larger one.
     QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    // The browser platform hands over input at once but which window is active only later, on
+    // a timer, and the browser runs input before timers: keys typed right after a click on a
+    // window, or after a box over it closed, went to the window that had been active.
+    QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
+    qApp->installEventFilter(new TActivateOnShow);
     fivegame_page_windows();
 }
 

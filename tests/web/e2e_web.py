@@ -67,6 +67,24 @@ class Game:
         else:
             self.page.click(x + w / 2, y + h / 2)
 
+    def press_before_timers(self, item):
+        """Clicks the item within one task of the page and gives the windows as they are once
+        the program has given control back, before the browser has run any of its timers: what
+        a key typed at once would meet, for the browser hands over input before timers."""
+        x, y, w, h = item["rect"]
+        return self.page.evaluate(f"""(() => {{
+            const canvas = document.getElementById('screen');
+            for (const [type, buttons] of [['pointerdown', 1], ['pointerup', 0]])
+                canvas.dispatchEvent(new PointerEvent(type, {{bubbles: true, cancelable: true,
+                    pointerId: 1, pointerType: 'mouse', isPrimary: true, button: 0, buttons,
+                    clientX: {x + w / 2}, clientY: {y + h / 2}}}));
+            // The loops' stacks are put back in microtasks.
+            let after = Promise.resolve();
+            for (let i = 0; i < 8; i++)
+                after = after.then(() => 0);
+            return after.then(() => fivegameWindows());
+        }})()""")
+
     def status(self):
         labels = [i for i in self.window("Form1")["items"] if i["kind"] == "label"]
         return labels[1]["text"]
@@ -287,7 +305,8 @@ def test_settings(game):
     check(edits(chooser)[html]["text"] == "#000000",
           f"the chooser opens on {edits(chooser)[html]['text']}, not black")
     clear_and_type(game, "选择颜色", html, "#00ff00")
-    game.press(game.item(chooser, "确定", "button"))
+    check_keyboard_back(game.press_before_timers(game.item(chooser, "确定", "button")),
+                        "Setting", "the colour chooser closed")
     game.gone("选择颜色")
     setting = game.window("Setting")
     swatch = game.item(setting, "线条颜色")["rect"]
@@ -319,6 +338,32 @@ def test_settings(game):
     while game.grid(GREEN) != (8, 6) and time.monotonic() < deadline:
         time.sleep(0.1)
     check(game.grid(GREEN) == (8, 6), f"the board after 8 x 6 and green: {game.grid(GREEN)}")
+
+
+def check_keyboard_back(windows, title, after):
+    active = [w["title"] for w in windows if w["active"]]
+    check(active == [title], f"{after}, before any timer ran, the keyboard is with {active}, "
+          f"not {title}")
+
+
+def test_settings_again(game):
+    """The dialog shown a second time, by the keyboard, has the keyboard as it had the first
+    time; so has it once the chooser over it closes."""
+    page = game.page
+    page.key("F10")
+    page.key("Enter")
+    setting = game.window("Setting")
+    check(setting["active"], "the settings dialog shown again does not have the keyboard: "
+          f"{[(w['title'], w['active']) for w in game.windows()]}")
+    game.press(game.item(setting, "线条颜色"))
+    chooser = game.window("选择颜色")
+    check(chooser["active"], "the colour chooser shown again does not have the keyboard")
+    check_keyboard_back(game.press_before_timers(game.item(chooser, "取消", "button")),
+                        "Setting", "the colour chooser cancelled")
+    game.gone("选择颜色")
+    game.press(game.item(game.window("Setting"), "确定", "button"))
+    game.gone("Setting")
+    check(game.grid(GREEN) == (8, 6), f"the board after the dialog again: {game.grid(GREEN)}")
 
 
 def test_blog(game, browser):
@@ -430,6 +475,7 @@ def main():
                  ("开始", lambda: test_start(game)),
                  ("keyboard", lambda: test_keyboard(game)),
                  ("settings", lambda: test_settings(game)),
+                 ("settings again", lambda: test_settings_again(game)),
                  ("我的博客", lambda: test_blog(game, browser)),
                  ("nothing stored", lambda: test_nothing_stored(game)),
                  ("退出", lambda: test_exit(game)),
