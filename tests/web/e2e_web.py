@@ -325,7 +325,8 @@ def test_settings(game):
     region = game.shot().region(icon).convert("RGB")
     check(sum(1 for r, g, b in region.getdata() if r > 180 and g < 80 and b < 80) > 50,
           "the error box has no error icon")
-    game.press(game.item(box, "确定"))
+    check_keyboard_back(game.press_before_timers(game.item(box, "确定")), "Setting",
+                        "the range error's box closed")
     game.gone("Fivegame")
     setting = game.window("Setting")
     rows = edits(setting)[1]["text"]
