@@ -132,8 +132,8 @@ void ToolkitStarted() {
     // boxes (Qt's default on X11), rather than the browser platform's larger one.
     QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     // The browser platform hands over input at once but which window is active only later, on
-    // a timer, and the browser runs input before timers: keys typed right after a click on a
-    // window, or after a box over it closed, went to the window that had been active.
+    // a timer, and the browser runs input before timers: keys typed right after a box or the
+    // colour chooser closed went to no window.
     QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
     qApp->installEventFilter(new TActivateOnShow);
     fivegame_page_windows();

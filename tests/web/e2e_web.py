@@ -498,7 +498,7 @@ def main():
                     print(f"  the page then: {shot}", flush=True)
                 except (TimeoutError, RuntimeError):
                     pass
-                if name in ("window", "settings", "退出"):
+                if name in ("window", "settings", "settings again", "退出"):
                     break
     print(f"{ran - len(failures)} passed, {len(failures)} failed")
     sys.exit(1 if failures else 0)
