@@ -43,6 +43,11 @@ const TBoardAction BoardActions[] = {
     {[] { return QAccessibleActionInterface::scrollDownAction(); }, Qt::Key_Down},
 };
 
+// The board's cells that show, or nothing.
+std::optional<TBoardGeometry::TRange> CellsShowing(const TFiveGame &board) {
+    return board.Geometry().CellsShowing(board.Width(), board.Height());
+}
+
 QStringList BoardActionNames() {
     QStringList names;
     for (const TBoardAction &action : BoardActions)
@@ -145,23 +150,20 @@ public:
         return TAccessibleWidget::interface_cast(type);
     }
 
-    // The cells that show, or nothing.
-    std::optional<TBoardGeometry::TRange> Shown() const {
-        return Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
-    }
     int rowCount() const override {
-        const auto shown = Shown();
+        const auto shown = CellsShowing(*Board());
         return shown ? static_cast<int>(shown->Last.Y - shown->First.Y + 1) : 0;
     }
     int columnCount() const override {
-        const auto shown = Shown();
+        const auto shown = CellsShowing(*Board());
         return shown ? static_cast<int>(shown->Last.X - shown->First.X + 1) : 0;
     }
     QAccessibleInterface *cellAt(int row, int column) const override {
-        const auto shown = Shown();
-        if (!shown || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        const auto shown = CellsShowing(*Board());
+        if (!shown || row < 0 || column < 0)
             return nullptr;
-        return Object({shown->First.X + column, shown->First.Y + row});
+        const TCell cell{shown->First.X + column, shown->First.Y + row};
+        return shown->Contains(cell) ? Object(cell) : nullptr;
     }
     QAccessibleInterface *caption() const override { return nullptr; }
     QAccessibleInterface *summary() const override { return nullptr; }
@@ -216,7 +218,7 @@ private:
         QAccessible::Id Id;
     };
     bool Showing(const TCell &cell) const {
-        const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
+        const auto showing = CellsShowing(*Board());
         return showing && showing->Contains(cell);
     }
     // Drops the objects of cells that no longer show, once for each change of what shows.
@@ -316,9 +318,7 @@ public:
 
 private:
     std::optional<TBoardGeometry::TRange> Range() const {
-        return FBoard != nullptr
-                   ? FBoard->Geometry().CellsShowing(FBoard->Width(), FBoard->Height())
-                   : std::nullopt;
+        return FBoard != nullptr ? CellsShowing(*FBoard) : std::nullopt;
     }
     // The part of a cell's square that shows, in the board's pixels.
     static QRect ShownPart(const TFiveGame &board, const TCell &cell) {
@@ -410,7 +410,7 @@ TBoardAccessible::TEntry &TBoardAccessible::Entry(const TCell &cell) const {
         if (entry.Cell == cell)
             return entry;
     // At most as many as show: the oldest gives way.
-    const auto showing = Board()->Geometry().CellsShowing(Board()->Width(), Board()->Height());
+    const auto showing = CellsShowing(*Board());
     const TBoardGeometry::Pixel most = showing ? showing->Count() : 0;
     if (!FCells.empty() && static_cast<TBoardGeometry::Pixel>(FCells.size()) >= most) {
         QAccessible::deleteAccessibleInterface(FCells.front().Id);
