@@ -76,9 +76,8 @@ wine_run() {
 wine_init() {
     wine_build=$(realpath "$1")
     wine_env "$(realpath "$2")"
-    # harness_cleanup reads the status the script ended with ($?), which wine_stop replaces: it
-    # is set again, in a condition, where it cannot end the script.
-    trap 'wine_status=$?; wine_stop; if (exit "$wine_status"); then harness_cleanup; else harness_cleanup; fi' EXIT
+    # wine_stop replaces the status the script ended with, so it is handed on.
+    trap 'wine_status=$?; wine_stop; harness_cleanup "$wine_status"' EXIT
 }
 
 # Every program of the prefix ended; the server ends after them.

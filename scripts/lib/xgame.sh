@@ -60,8 +60,9 @@ describe_process() {
     echo "process $1 (state $state, parent $parent: $(tr '\0' ' ' <"/proc/$parent/cmdline" 2>/dev/null))"
 }
 
+# The exit trap: ends the script with the status it ended with ($?), or with the one given.
 harness_cleanup() {
-    local status=$? process i
+    local status=${1:-$?} process i
     # A harness sourced beside this one may stop its own processes first, in an order of its
     # own; a failure there fails the test.
     if declare -F harness_on_cleanup >/dev/null && ! harness_on_cleanup; then status=1; fi
