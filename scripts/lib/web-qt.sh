@@ -1,8 +1,8 @@
 # A static Qt for WebAssembly, built once with Debian's emscripten from Debian's own source of
-# the Qt the machine has (as windows-qt.sh does for Windows), with one fix of ours to its event
-# dispatcher (web-qt-dispatcher.patch), and reused: from the build tree, or from a cache outside
-# it keyed by that version and everything that goes into the build. Sourced by
-# scripts/build-web.
+# the Qt the machine has (as windows-qt.sh does for Windows), with fixes of ours to its browser
+# platform (web-qt/*.patch, applied in the order of their names, each saying what it mends),
+# and reused: from the build tree, or from a cache outside it keyed by that version and
+# everything that goes into the build. Sourced by scripts/build-web.
 #
 #   web_emsdk DIR       makes DIR the stand-in for an Emscripten SDK that Qt's CMake asks for,
 #                       naming Debian's emcc, and exports what Debian's emcc needs
@@ -13,7 +13,7 @@
 
 source "$root/scripts/lib/qt-source.sh"
 
-web_qt_patch=$root/scripts/lib/web-qt-dispatcher.patch
+web_qt_patches=("$root"/scripts/lib/web-qt/*.patch)
 
 # Only what the game uses: Core, Gui, Widgets, the wasm platform plugin, accessibility (the
 # game's interfaces for screen readers compile against it, though Qt 6.4 has no bridge to the
@@ -86,7 +86,7 @@ web_qt_key() {
     local version=$1 digest
     digest=$({
         printf '%s\n' "${web_qt_options[@]}"
-        cat "$web_qt_patch"
+        cat "${web_qt_patches[@]}"
         dpkg-query -W emscripten binaryen clang-14 lld-14 llvm-14 2>&1 || true
     } | sha256sum)
     echo "qt6-base-${version}-wasm32-emscripten-${digest:0:16}"
@@ -104,13 +104,16 @@ web_qt_unlocked() {
 
     local source=$out/qt/source tree=$out/qt/build built=$out/qt/install logs=$out/logs
     local marker started configured
-    marker="$name $version $(sha256sum <"$web_qt_patch" | cut -c1-16)"
+    marker="$name $version $(cat "${web_qt_patches[@]}" | sha256sum | cut -c1-16)"
     mkdir -p "$logs"
     if [ "$(cat "$source/fivegame-source" 2>/dev/null)" != "$marker" ]; then
         echo "$what: fetching Debian's $name $version source (log: $logs/qt-fetch.log)"
         qt_fetch "$source" "$binary" "$name" "$version" "$out/qt/apt" "$logs/qt-fetch.log"
-        patch -p1 -d "$source" <"$web_qt_patch" >>"$logs/qt-fetch.log" 2>&1 ||
-            die "our patch no longer applies to Debian's $name $version; its log: $logs/qt-fetch.log"
+        local fix
+        for fix in "${web_qt_patches[@]}"; do
+            patch -p1 -d "$source" <"$fix" >>"$logs/qt-fetch.log" 2>&1 ||
+                die "our $(basename "$fix") no longer applies to Debian's $name $version; its log: $logs/qt-fetch.log"
+        done
         echo "$marker" >"$source/fivegame-source"
     fi
     echo "$what: building it, once (log: $logs/qt-build.log)"
