@@ -16,7 +16,7 @@ function(fivegame_web_program target)
         # For size first: the page is downloaded on every visit.
         -Oz
         -sASYNCIFY
-        -sASYNCIFY_IMPORTS=qt_asyncify_suspend_js,qt_asyncify_resume_js,fivegame_loop_wait
+        -sASYNCIFY_IMPORTS=qt_asyncify_suspend_js,qt_asyncify_resume_js,modal_loop_wait
         # Room for the deepest stack put aside: a colour chooser opened from the settings
         # dialog, under the board's own handlers and Qt's.
         -sASYNCIFY_STACK_SIZE=65536

@@ -15,16 +15,16 @@
 // inside it has ended, as nested loops end on a desktop.
 
 // clang-format off
-EM_JS(void, fivegame_loop_wait, (int depth), {
+EM_JS(void, modal_loop_wait, (int depth), {
     // Called again as the stack is put back, which ends the wait.
     const puttingBack = Asyncify.state === Asyncify.State.Rewinding;
     Asyncify.handleSleep(function(wakeUp) {
-        Module.fivegameLoops = Module.fivegameLoops || {};
-        Module.fivegameLoops[depth] = {wakeUp : wakeUp, stack : 0, quit : false, due : false};
+        Module.modalLoops = Module.modalLoops || {};
+        Module.modalLoops[depth] = {wakeUp : wakeUp, stack : 0, quit : false, due : false};
     });
     if (puttingBack)
         return;
-    const loop = Module.fivegameLoops[depth];
+    const loop = Module.modalLoops[depth];
     loop.stack = Asyncify.currData;
     // Kept here rather than in Asyncify's one slot once the stack is aside: calls into the
     // program from the page (embind's) take a filled slot for a call of theirs that waits.
@@ -34,16 +34,16 @@ EM_JS(void, fivegame_loop_wait, (int depth), {
     });
 });
 
-EM_JS(void, fivegame_loop_quit, (int depth), {
-    const loops = Module.fivegameLoops || {};
+EM_JS(void, modal_loop_quit, (int depth), {
+    const loops = Module.modalLoops || {};
     if (loops[depth])
         loops[depth].quit = true;
-    Module.fivegameResume = Module.fivegameResume || function resume() {
-        const depths = Object.keys(Module.fivegameLoops).map(Number);
+    Module.modalResume = Module.modalResume || function resume() {
+        const depths = Object.keys(Module.modalLoops).map(Number);
         if (depths.length == 0)
             return;
         const innermost = Math.max.apply(null, depths);
-        const loop = Module.fivegameLoops[innermost];
+        const loop = Module.modalLoops[innermost];
         if (!loop.quit || loop.due)
             return;
         loop.due = true;
@@ -51,13 +51,13 @@ EM_JS(void, fivegame_loop_quit, (int depth), {
         // as a desktop's nested loop returns before the next event: nothing of the program may
         // be running as a stack is put back.
         queueMicrotask(function() {
-            delete Module.fivegameLoops[innermost];
+            delete Module.modalLoops[innermost];
             Asyncify.currData = loop.stack;
             loop.wakeUp();
             resume();
         });
     };
-    Module.fivegameResume();
+    Module.modalResume();
 });
 // clang-format on
 
@@ -101,7 +101,7 @@ void TModalLoop::Exec() {
     F->Done = false;
     F->Depth = ++Depth;
     while (!F->Done)
-        fivegame_loop_wait(F->Depth);
+        modal_loop_wait(F->Depth);
     F->Depth = 0;
     --Depth;
 }
@@ -109,7 +109,7 @@ void TModalLoop::Exec() {
 void TModalLoop::Quit() {
     F->Done = true;
     if (F->Depth > 0)
-        fivegame_loop_quit(F->Depth);
+        modal_loop_quit(F->Depth);
 }
 
 int ExecModal(QDialog *Dialog) {
