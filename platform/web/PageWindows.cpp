@@ -1,6 +1,7 @@
 #include "platform/web/PageWindows.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
@@ -19,14 +21,20 @@
 // clang-format off
 EM_JS(void, page_offer_windows, (), {
     window.pageWindows = function() { return JSON.parse(Module.pageWindows()); };
+    window.pageAccessible = function() { return JSON.parse(Module.pageAccessible()); };
 });
 
 EM_JS(void, page_withdraw_windows, (), {
     delete window.pageWindows;
+    delete window.pageAccessible;
 });
 // clang-format on
 
 namespace {
+
+// Bounds on what one answer holds, whatever the program shows.
+constexpr int MostDepth = 32;
+constexpr int MostObjects = 20000;
 
 // A rectangle in logical pixels of the screen, in the page's CSS pixels.
 QJsonArray OnPage(const QRect &Logical, const QWidget *On) {
@@ -96,10 +104,51 @@ std::string WindowsOnPage() {
     return QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// An accessible object and those below it, as screen readers are told them: role, name,
+// value, whether it has the focus or is unavailable, and its place in the page's CSS pixels.
+// A table's cells come from its table interface, as readers ask for them.
+void Accessible(QAccessibleInterface *Object, const QWidget *On, int Depth, QJsonArray &Out) {
+    if (Object == nullptr || !Object->isValid() || Depth > MostDepth || Out.size() > MostObjects)
+        return;
+    static const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    const QAccessible::State state = Object->state();
+    Out.append(QJsonObject{
+        {QStringLiteral("depth"), Depth},
+        {QStringLiteral("role"), QLatin1String(roles.valueToKey(Object->role()))},
+        {QStringLiteral("name"), Object->text(QAccessible::Name)},
+        {QStringLiteral("value"), Object->text(QAccessible::Value)},
+        {QStringLiteral("focused"), bool(state.focused)},
+        {QStringLiteral("disabled"), bool(state.disabled)},
+        {QStringLiteral("rect"), OnPage(Object->rect(), On)}});
+    if (QAccessibleTableInterface *table = Object->tableInterface()) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                Accessible(table->cellAt(row, column), On, Depth + 1, Out);
+        return;
+    }
+    for (int i = 0; i < Object->childCount(); ++i)
+        Accessible(Object->child(i), On, Depth + 1, Out);
+}
+
+// Each shown window's title and its accessible objects, from the window down.
+std::string AccessibleOnPage() {
+    QJsonArray windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QJsonArray objects;
+        Accessible(QAccessible::queryAccessibleInterface(window), window, 0, objects);
+        windows.append(QJsonObject{{QStringLiteral("title"), window->windowTitle()},
+                                   {QStringLiteral("objects"), objects}});
+    }
+    return QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(page_windows) {
     emscripten::function("pageWindows", &WindowsOnPage);
+    emscripten::function("pageAccessible", &AccessibleOnPage);
 }
 
 void OfferWindowsToPage() {
