@@ -6,9 +6,9 @@
 //
 // Usage: e2e_web.js ENGINE BUILD_DIR [STEP...]   (the steps to run; all of them by default)
 
-const childProcess = require('child_process');
 const path = require('path');
 const {Browsers, sleep} = require('./engines');
+const {serve} = require('./server');
 const {Game, Failure, check, same, RED, BLACK, YELLOW, WHITE, GREEN, CLIENT} = require('./game');
 
 const DESKTOP = {width: 1280, height: 800};
@@ -534,23 +534,6 @@ async function testWithoutWebGL(browsers, address) {
     await game.gone('Fivegame');
     await checkConsole(page);
     await page.close();
-}
-
-function serve(build) {
-    const server = childProcess.spawn(
-        '/usr/bin/python3', [path.join(__dirname, '..', '..', 'scripts', 'lib', 'web_server.py'),
-                             build, '0', '--also', path.join(__dirname, 'pages')],
-        {stdio: ['ignore', 'pipe', 'inherit']});
-    return new Promise((resolve, reject) => {
-        let told = '';
-        server.stdout.on('data', data => {
-            told += data;
-            const m = /Open (http:\/\/\S+?\/)/.exec(told);
-            if (m)
-                resolve({address: m[1], stop: () => server.kill()});
-        });
-        server.on('exit', code => reject(new Error(`the web server ended (${code})`)));
-    });
 }
 
 async function main() {
