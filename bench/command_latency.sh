@@ -55,7 +55,7 @@ measure_setting() {
         ms=$("$probe" pixel $((X + start_x)) $((Y + top / 2)) $((X + $(cell_x 0))) \
             $((Y + top + $(cell_y 0))) FFFFFF) || fail "开始 did not clear the board (run $run)"
         echo "$setting start $ms" >>"$out"
-        ms=$("$probe" map $((X + settings_x)) $((Y + top / 2))) ||
+        ms=$("$probe" map $((X + settings_x)) $((Y + top / 2)) Setting) ||
             fail "设置 showed no window (run $run)"
         echo "$setting settings $ms" >>"$out"
         dialog=$(await_window '^Setting$' 5) || fail "no window Setting (run $run)"
