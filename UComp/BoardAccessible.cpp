@@ -6,7 +6,7 @@
 #include "platform/AccessibleLeaf.h"
 #include "platform/Modality.h"
 #include "platform/ReaderGeometry.h"
-#include "platform/ReaderTables.h"
+#include "platform/ScreenReader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

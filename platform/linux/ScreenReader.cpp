@@ -330,4 +330,8 @@ bool ScreenReaderRunning() {
     return watch != nullptr && watch->Running();
 }
 
+bool ReadersTakeTables() {
+    return false;
+}
+
 #include "ScreenReader.moc"

@@ -8,7 +8,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Modality.h"
 #include "platform/ReaderNotice.h"
-#include "platform/ReaderTables.h"
+#include "platform/ScreenReader.h"
 
 #include <QAccessible>
 #include <QDialog>
