@@ -43,14 +43,15 @@ echo "the registry runs again: the program is on the accessibility bus"
 # The screen reader, 2 s after the program started.
 now_us
 left=$((2000000 - (now - started)))
-[ "$left" -le 0 ] || sleep "$(printf '0.%06d' "$left")"
+[ "$left" -le 0 ] || sleep "$(awk -v us="$left" 'BEGIN { printf "%.6f", us / 1e6 }')"
 : >"$work/reader"
 "$atspi_python" "$atspi_driver" --pid "$pid" take-in-clicks "$work/reader" frame:Form1 200 \
     2>"$work/reader.log" &
 harness_pids+=("$!")
 for _ in $(seq 100); do grep -q '^ready$' "$work/reader" && break; sleep 0.1; done
 grep -q '^ready$' "$work/reader" || fail "the reader did not start: $(cat "$work/reader.log")"
-echo "a screen reader registered"
+now_us
+echo "a screen reader registered, $(awk -v us=$((now - started)) 'BEGIN { printf "%.1f", us / 1e6 }') s after the start"
 
 # The next click, a moment later as a player's would come. The registry hears a button only
 # while it is down at one of its looks at the pointer, so the button is held a while.
