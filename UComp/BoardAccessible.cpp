@@ -6,7 +6,7 @@
 #include "platform/AccessibleLeaf.h"
 #include "platform/Modality.h"
 #include "platform/ReaderGeometry.h"
-#include "platform/ReaderTables.h"
+#include "platform/ScreenReader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -116,10 +116,10 @@ public:
                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override;
-    // None while the board itself is to be named: a bridge that tells of the board's focus as
-    // of its focus child's (UI Automation's) then tells of the board. Asked as its window's
-    // focus widget while the window is activated, before the board has the focus back, it
-    // gives the object the board's focus is then told on.
+    // The focused cell's object. None while the board itself is to be named, as Qt's UI
+    // Automation bridge tells a focus on the board as one on this child. While the window comes
+    // back to the front, before the board has the keyboard again: the object the board's focus
+    // will be told on. Why: docs/accessibility.md#windows-ui-automation.
     QAccessibleInterface *focusChild() const override {
         const auto cell = Board()->FocusCell();
         const bool focused = Board()->hasFocus();

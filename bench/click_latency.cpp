@@ -4,7 +4,8 @@
 //
 //   click_latency pixel X Y PX PY RRGGBB   clicks at (X, Y) and waits until the pixel at
 //                                          (PX, PY) has the colour
-//   click_latency map X Y                  clicks at (X, Y) and waits until a window is mapped
+//   click_latency map X Y TITLE            clicks at (X, Y) and waits until a window of that
+//                                          title is mapped
 //   click_latency close WINDOW             asks the window to close, as a title bar's button
 //                                          does, and waits until it is unmapped
 //
@@ -35,24 +36,38 @@ unsigned long PixelAt(Display *display, int x, int y) {
     return pixel;
 }
 
-// Sends the click and returns the moment the server has taken it.
+// Sends the click and returns the moment it was sent. Taken once the server has it, the moment
+// could come after the answer: the program may map its window while this process waits to run.
 Clock::time_point Click(Display *display, int x, int y) {
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XSync(display, False);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    const auto sent = Clock::now();
     XSync(display, False);
-    return Clock::now();
+    return sent;
 }
 
-// Waits up to the deadline for an event of the type among those selected.
-bool AwaitEvent(Display *display, int type) {
+// Whether the window has the title.
+bool Titled(Display *display, Window window, const char *title) {
+    char *name = nullptr;
+    const bool same =
+        XFetchName(display, window, &name) != 0 && name != nullptr && std::string(name) == title;
+    if (name != nullptr)
+        XFree(name);
+    return same;
+}
+
+// Waits up to the deadline for an event of the type among those selected, for a window of the
+// title if one is given: another window may map meanwhile.
+bool AwaitEvent(Display *display, int type, const char *title = nullptr) {
     const auto until = Clock::now() + Deadline;
     while (Clock::now() < until) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == type)
+            if (event.type == type &&
+                (title == nullptr || Titled(display, event.xmap.window, title)))
                 return true;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -66,7 +81,8 @@ void Report(Clock::time_point from) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: click_latency pixel X Y PX PY RRGGBB | map X Y | close WINDOW\n");
+    std::fprintf(stderr,
+                 "usage: click_latency pixel X Y PX PY RRGGBB | map X Y TITLE | close WINDOW\n");
     return 2;
 }
 
@@ -96,11 +112,11 @@ int main(int argc, char **argv) {
         }
         return 1;
     }
-    if (mode == "map" && argc == 4) {
+    if (mode == "map" && argc == 5) {
         XSelectInput(display, root, SubstructureNotifyMask);
         XSync(display, True);
         const auto from = Click(display, std::atoi(argv[2]), std::atoi(argv[3]));
-        if (!AwaitEvent(display, MapNotify))
+        if (!AwaitEvent(display, MapNotify, argv[4]))
             return 1;
         Report(from);
         return 0;
@@ -113,7 +129,8 @@ int main(int argc, char **argv) {
         message.xclient.window = window;
         message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         message.xclient.format = 32;
-        message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        message.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         message.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &message);
         XSync(display, False);

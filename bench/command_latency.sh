@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # How long a click on "开始" takes to clear the board, and one on "设置" to show the settings
 # dialog, timed from outside the game (build/bench/click_latency: the click through XTest, then
-# the screen read straight from the X server), each in three settings: no accessibility, an
+# the screen read straight from the X server), each in four settings: no accessibility, an
 # accessibility client that is no screen reader (a listener on the accessibility bus, as a
-# magnifier or an on-screen keyboard has), and Orca. Each setting in a session bus of its own.
-# Prints each run's figures, then the medians and their ratio to no accessibility.
+# magnifier or an on-screen keyboard has), the same with the accessibility registry hung
+# (stopped before the game starts, so that it answers nothing), and Orca. Each setting in a
+# session bus of its own, and the first clicks after the start counted as the rest.
+# Prints each run's figures, then the medians and their ratio to no accessibility, and each
+# setting's slowest click.
 # Usage: bench/command_latency.sh [runs, default 15] [build dir, default build]
-#        [settings, default "none client orca"]
+#        [settings, default "none client hung orca"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 build=$(realpath "${2:-${BUILD_DIR:-build}}")
-settings=${3:-none client orca}
+settings=${3:-none client hung orca}
 
 source scripts/lib/xgame.sh
 source scripts/lib/atspi.sh
@@ -32,12 +35,19 @@ measure_setting() {
     case $setting in
     none) ;;
     client) atspi_start >/dev/null ;;
+    hung)
+        atspi_start >/dev/null
+        registry=${harness_pids[-1]}
+        kill -STOP "$registry"
+        # Stopped, it would not end when asked to at the end.
+        harness_on_cleanup() { kill -CONT "$registry" 2>/dev/null || true; }
+        ;;
     orca)
         atspi_start >/dev/null
         wm_start
         orca_start C.UTF-8 >/dev/null
         ;;
-    *) fail "unknown setting $setting (none, client, orca)" ;;
+    *) fail "unknown setting $setting (none, client, hung, orca)" ;;
     esac
     LANG=C start_game "$build/FiveGame"
     # Where the window is on the screen (xdotool counts a window manager's frame twice).
@@ -55,7 +65,7 @@ measure_setting() {
         ms=$("$probe" pixel $((X + start_x)) $((Y + top / 2)) $((X + $(cell_x 0))) \
             $((Y + top + $(cell_y 0))) FFFFFF) || fail "开始 did not clear the board (run $run)"
         echo "$setting start $ms" >>"$out"
-        ms=$("$probe" map $((X + settings_x)) $((Y + top / 2))) ||
+        ms=$("$probe" map $((X + settings_x)) $((Y + top / 2)) Setting) ||
             fail "设置 showed no window (run $run)"
         echo "$setting settings $ms" >>"$out"
         dialog=$(await_window '^Setting$' 5) || fail "no window Setting (run $run)"
@@ -91,6 +101,16 @@ for command in start settings; do
         if [ -n "$base" ] && [ -n "$value" ]; then
             line+=$(awk -v s="$setting" -v v="$value" -v b="$base" 'BEGIN { printf "  %s %.1f (%.2f)", s, v, v / b }')
         fi
+    done
+    echo "$line"
+done
+echo
+echo "== the slowest click of each setting, in ms"
+for command in start settings; do
+    line=$(printf '%-9s' "$command")
+    for setting in $settings; do
+        line+=$(awk -v s="$setting" -v c="$command" '$1 == s && $2 == c && $3 > m { m = $3 }
+            END { if (m != "") printf "  %s %.1f", s, m }' "$results")
     done
     echo "$line"
 done

@@ -8,10 +8,10 @@
 
 // While one lives, the program waits (for a screen reader to take in what comes before a
 // window) and holds the input: nothing that arrives meanwhile may play or open a window of its
-// own ahead of that window, and nothing is lost either. The window system's own input waits in
-// its queue; keys and clicks posted to a control (as Qt's screen-reader bridge delivers keys)
-// and requests made through RunUnlessBlocked are kept, and carried out once the last hold has
-// gone, in the order they came.
+// own ahead of that window. The window system's own input waits in its queue; keys and clicks
+// posted to a control (as Qt's screen-reader bridge delivers keys) and requests made through
+// RunUnlessBlocked are kept, and carried out once the last hold has gone, in the order they
+// came. What was kept for a control that has gone by then is dropped, having nowhere to go.
 class TInputHold {
 public:
     TInputHold();

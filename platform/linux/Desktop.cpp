@@ -2,7 +2,6 @@
 
 #include "platform/linux/SessionBus.h"
 
-#include <QWidget>
 #include <QtGlobal>
 
 namespace {
@@ -22,13 +21,6 @@ void ToolkitStarted() {
     if (!BridgeSwitchWasSet)
         qunsetenv("NO_AT_BRIDGE");
     UseOnlyRunningSessionBus();
-}
-
-void ShowMainForm(QWidget *Form) {
-    Form->show();
-    // A window manager gives a new window the keyboard; where there is none (a kiosk), the
-    // program asks for it itself, or the first keys would reach nothing.
-    Form->activateWindow();
 }
 
 void ToolkitEnded(int /*Status*/) {}

@@ -1,19 +1,28 @@
 #include "platform/ScreenReader.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QWidget>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,8 +33,10 @@ const QString RegistryPath = QStringLiteral("/org/a11y/atspi/registry");
 const QString RegistryInterface = QStringLiteral("org.a11y.atspi.Registry");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString ConnectionName = QStringLiteral("fivegame-screen-reader");
-// A bus that does not answer within this is taken to have no screen reader on it.
-constexpr int CallTimeout = 500;
+// How long the first answers are waited for as Qt's bridge starts, nothing else running
+// meanwhile, so that the bridge is there before the main window's first events: a registry
+// that runs answers within a few milliseconds.
+constexpr int StartPatience = 100;
 
 // Whether one of a client's wishes covers the event: the event itself, or a kind that holds it
 // ("Window:" holds "Window:Activate:"; an empty wish holds every event).
@@ -36,20 +47,52 @@ bool Covers(const QStringList &wishes, const QString &event) {
     return false;
 }
 
-// Follows the accessibility bus: the desktop's own switch for its screen reader, and the
-// events each client has asked the registry for.
+// What the accessibility registry has said: nothing yet (it may hang), an answer, or nothing it
+// ever will (no accessibility bus, no registry on it: a question fails at once).
+enum class TRegistry { Silent, Answered, Unreachable };
+
+// Follows the session bus and the accessibility bus: the desktop's own switch for its screen
+// reader, and the events each client has asked the registry for. Only as it starts does it
+// wait for an answer, and briefly; from then on the answers come in as the event loop runs.
 class TReaderWatch : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    bool Running() {
-        if (!QAccessible::isActive())
-            return false;
-        if (!FWatching)
-            Watch();
-        return FSwitchedOn || FReaderRegistered;
+    // Asks the buses, once, waiting up to `patience` ms for the registry's first answer.
+    void Start(int patience) {
+        if (std::exchange(FStarted, true))
+            return;
+        FWaitUntil = QDeadlineTimer(patience);
+        QDBusConnection session = QDBusConnection::sessionBus();
+        if (session.isConnected()) {
+            session.connect(BusService, BusPath, Properties, QStringLiteral("PropertiesChanged"),
+                            this, SLOT(StatusChanged(QString, QVariantMap, QStringList)));
+            QDBusMessage get =
+                QDBusMessage::createMethodCall(BusService, BusPath, Properties, "Get");
+            get << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled");
+            Ask(session, get, [this](const QDBusMessage &reply) {
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                    FSwitchedOn =
+                        qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+            });
+            // An accessibility bus started later, or again, is a bus to follow afresh.
+            auto *appears = new QDBusServiceWatcher(
+                BusService, session, QDBusServiceWatcher::WatchForRegistration, this);
+            connect(appears, &QDBusServiceWatcher::serviceRegistered, this, &TReaderWatch::FindBus);
+        }
+        FindBus();
+        FWaitUntil = QDeadlineTimer();
     }
+
+    bool Running() const {
+        return FRegistry != TRegistry::Silent && (FSwitchedOn || FReaderRegistered);
+    }
+    TRegistry Registry() const { return FRegistry; }
+
+Q_SIGNALS:
+    // The registry has answered, or turned out unreachable.
+    void RegistryHeard();
 
 private Q_SLOTS:
     void StatusChanged(const QString &interface, const QVariantMap &changed, const QStringList &) {
@@ -57,10 +100,15 @@ private Q_SLOTS:
         if (interface == QLatin1String("org.a11y.Status") && on != changed.constEnd())
             FSwitchedOn = on->toBool();
     }
-    void ListenersChanged() { AskRegistry(false); }
-    // A client that goes takes its wishes along, and the registry does not say so; asked at
-    // once, it may not know yet.
+    void ListenersChanged() { AskRegistry(); }
+    // A registry that comes (or comes back) is asked at once. A client that goes takes its
+    // wishes along, and the registry does not say so; asked at once, it may not know yet.
     void NameOwnerChanged(const QString &name, const QString &, const QString &owner) {
+        if (name == RegistryService) {
+            if (!owner.isEmpty())
+                AskRegistry();
+            return;
+        }
         if (!owner.isEmpty() || !FWishes.contains(name))
             return;
         FGone.insert(name);
@@ -69,26 +117,61 @@ private Q_SLOTS:
     }
 
 private:
-    void Watch() {
-        FWatching = true;
-        QDBusConnection session = QDBusConnection::sessionBus();
-        if (session.isConnected()) {
-            QDBusMessage get =
-                QDBusMessage::createMethodCall(BusService, BusPath, Properties, "Get");
-            get << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled");
-            const QDBusMessage reply = session.call(get, QDBus::Block, CallTimeout);
-            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                FSwitchedOn =
-                    qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
-            session.connect(BusService, BusPath, Properties, QStringLiteral("PropertiesChanged"),
-                            this, SLOT(StatusChanged(QString, QVariantMap, QStringList)));
+    // The answer (an error, the bus's own timeout's among them) goes to `take`: within the
+    // start's patience at once, later as the event loop runs.
+    template <typename TTake>
+    void Ask(QDBusConnection &bus, const QDBusMessage &question, TTake take) {
+        if (!FWaitUntil.hasExpired()) {
+            take(bus.call(question, QDBus::Block,
+                          static_cast<int>(std::max<qint64>(1, FWaitUntil.remainingTime()))));
+            return;
         }
-        const std::optional<QString> address = BusAddress(session);
-        if (!address)
+        auto *pending = new QDBusPendingCallWatcher(bus.asyncCall(question), this);
+        connect(pending, &QDBusPendingCallWatcher::finished, this,
+                [take = std::move(take)](QDBusPendingCallWatcher *call) {
+                    call->deleteLater();
+                    take(call->reply());
+                });
+    }
+
+    // Where Qt's own bridge finds the bus.
+    void FindBus() {
+        const QString given = qEnvironmentVariable("AT_SPI_BUS_ADDRESS");
+        if (!given.isEmpty()) {
+            Connect(given);
             return;
-        FBus = QDBusConnection::connectToBus(*address, ConnectionName);
-        if (!FBus->isConnected())
+        }
+        QDBusConnection session = QDBusConnection::sessionBus();
+        if (!session.isConnected()) {
+            Hear(TRegistry::Unreachable);
             return;
+        }
+        Ask(session, QDBusMessage::createMethodCall(BusService, BusPath, BusService, "GetAddress"),
+            [this](const QDBusMessage &reply) {
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                    Connect(reply.arguments().first().toString());
+                else
+                    Hear(TRegistry::Unreachable);
+            });
+    }
+
+    void Connect(const QString &address) {
+        if (FBus) {
+            QDBusConnection::disconnectFromBus(ConnectionName);
+            FBus.reset();
+            FWishes.clear();
+            FGone.clear();
+            FAsking = false;
+            FAskAgain = false;
+            Judge();
+        }
+        ++FBuses;
+        FBus = QDBusConnection::connectToBus(address, ConnectionName);
+        if (!FBus->isConnected()) {
+            Hear(TRegistry::Unreachable);
+            return;
+        }
+        FRegistry = TRegistry::Silent;
         for (const char *signal : {"EventListenerRegistered", "EventListenerDeregistered"})
             FBus->connect(RegistryService, RegistryPath, RegistryInterface,
                           QString::fromLatin1(signal), this, SLOT(ListenersChanged()));
@@ -96,55 +179,49 @@ private:
                       QStringLiteral("/org/freedesktop/DBus"),
                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
                       this, SLOT(NameOwnerChanged(QString, QString, QString)));
-        AskRegistry(true);
+        AskRegistry();
     }
 
-    // Where Qt's own bridge finds the bus.
-    static std::optional<QString> BusAddress(QDBusConnection &session) {
-        const QString given = qEnvironmentVariable("AT_SPI_BUS_ADDRESS");
-        if (!given.isEmpty())
-            return given;
-        if (!session.isConnected())
-            return std::nullopt;
-        const QDBusMessage reply = session.call(
-            QDBusMessage::createMethodCall(BusService, BusPath, BusService, "GetAddress"),
-            QDBus::Block, CallTimeout);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return std::nullopt;
-        return reply.arguments().first().toString();
-    }
-
-    // The first time in answer to a question, which waits; later on news, which does not. A
-    // client registers its events one by one: news that comes while a question is out is
-    // asked about once, when the answer has come.
-    void AskRegistry(bool wait) {
+    // A client registers its events one by one: news that comes while a question is out is
+    // asked about once, when the answer has come. A question the registry lets time out is
+    // asked again: a registry that hangs answers the next one once it runs again.
+    void AskRegistry() {
         if (!FBus || !FBus->isConnected())
             return;
         if (FAsking) {
             FAskAgain = true;
             return;
         }
-        const QDBusMessage ask =
-            QDBusMessage::createMethodCall(RegistryService, RegistryPath, RegistryInterface,
-                                           QStringLiteral("GetRegisteredEvents"));
-        if (wait) {
-            Take(FBus->call(ask, QDBus::Block, CallTimeout));
-            return;
-        }
         FAsking = true;
-        auto *pending = new QDBusPendingCallWatcher(FBus->asyncCall(ask, CallTimeout), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher *call) {
-                    Take(call->reply());
-                    call->deleteLater();
-                    FAsking = false;
-                    if (std::exchange(FAskAgain, false))
-                        AskRegistry(false);
-                });
+        Ask(*FBus,
+            QDBusMessage::createMethodCall(RegistryService, RegistryPath, RegistryInterface,
+                                           QStringLiteral("GetRegisteredEvents")),
+            [this, bus = FBuses](const QDBusMessage &reply) {
+                // An answer from a bus followed no longer.
+                if (bus != FBuses)
+                    return;
+                FAsking = false;
+                const QString error = reply.errorName();
+                const bool unanswered = error == QDBusError::errorString(QDBusError::NoReply) ||
+                                        error == QDBusError::errorString(QDBusError::Timeout);
+                if (reply.type() == QDBusMessage::ReplyMessage) {
+                    Take(reply);
+                    Hear(TRegistry::Answered);
+                } else if (!unanswered) {
+                    Hear(TRegistry::Unreachable);
+                }
+                if (std::exchange(FAskAgain, false) || unanswered)
+                    AskRegistry();
+            });
+    }
+
+    void Hear(TRegistry registry) {
+        FRegistry = registry;
+        emit RegistryHeard();
     }
 
     void Take(const QDBusMessage &reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        if (reply.arguments().isEmpty())
             return;
         QHash<QString, QStringList> wishes;
         const auto events = qvariant_cast<QDBusArgument>(reply.arguments().first());
@@ -176,7 +253,12 @@ private:
                 FReaderRegistered = true;
     }
 
-    bool FWatching = false;
+    bool FStarted = false;
+    // Until when an answer is waited for, nothing else running meanwhile.
+    QDeadlineTimer FWaitUntil;
+    // Counts the accessibility buses followed, one after another.
+    int FBuses = 0;
+    TRegistry FRegistry = TRegistry::Silent;
     bool FSwitchedOn = false;
     bool FReaderRegistered = false;
     bool FAsking = false;
@@ -186,14 +268,70 @@ private:
     std::optional<QDBusConnection> FBus;
 };
 
-} // namespace
-
-bool ScreenReaderRunning() {
-    // Made with the application, and gone with it.
+// Made with the application, and gone with it.
+TReaderWatch *Watch() {
     static QPointer<TReaderWatch> watch;
     if (watch == nullptr && QCoreApplication::instance() != nullptr)
         watch = new TReaderWatch(QCoreApplication::instance());
+    return watch;
+}
+
+// Qt's bridge, as it starts, asks the registry twice and waits for each answer (D-Bus's 25 s
+// when the registry hangs), which would freeze the program. It tells its observers it starts
+// before it asks: the program lets it ask once the registry has answered a question of the
+// program's own, and runs meanwhile. Why: docs/accessibility.md#a-registry-that-hangs.
+class TBridgeStart : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        TReaderWatch *watch = Watch();
+        if (watch == nullptr)
+            return;
+        if (!active) {
+            // A bridge that stops asks nothing.
+            for (QEventLoop *wait : FWaits)
+                wait->quit();
+            return;
+        }
+        watch->Start(StartPatience);
+        if (watch->Registry() != TRegistry::Silent)
+            return;
+        QEventLoop wait;
+        QObject::connect(watch, &TReaderWatch::RegistryHeard, &wait, &QEventLoop::quit);
+        FWaits.push_back(&wait);
+        wait.exec();
+        FWaits.pop_back();
+        // Ended otherwise, the wait was ended by the program's end, which the bridge's questions
+        // hold up until they time out: its windows go at once, the process once they have.
+        if (watch->Registry() == TRegistry::Silent && QAccessible::isActive()) {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                window->hide();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+
+private:
+    std::vector<QEventLoop *> FWaits;
+};
+
+void WatchBridgeStart() {
+    static TBridgeStart start;
+    QAccessible::installActivationObserver(&start);
+}
+
+} // namespace
+
+// Before the event loop first runs, where Qt's bridge starts.
+Q_COREAPP_STARTUP_FUNCTION(WatchBridgeStart)
+
+bool ScreenReaderRunning() {
+    if (!QAccessible::isActive())
+        return false;
+    const TReaderWatch *watch = Watch();
     return watch != nullptr && watch->Running();
+}
+
+bool ReadersTakeTables() {
+    return false;
 }
 
 #include "ScreenReader.moc"

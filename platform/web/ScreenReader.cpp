@@ -5,3 +5,8 @@
 bool ScreenReaderRunning() {
     return false;
 }
+
+// The board stays the desktop's simplest shape for a screen reader.
+bool ReadersTakeTables() {
+    return false;
+}

@@ -8,3 +8,7 @@ bool ScreenReaderRunning() {
     BOOL running = FALSE;
     return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) != FALSE && running != FALSE;
 }
+
+bool ReadersTakeTables() {
+    return true;
+}

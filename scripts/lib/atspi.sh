@@ -45,9 +45,9 @@ run_in_private_sessions() {
 await_bus_name() {
     local tenths=$((${2:-20} * 10))
     for _ in $(seq "$tenths"); do
-        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-            /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null |
-            grep -q true && return 0
+        grep -q true <<<"$(dbus-send --session --print-reply=literal \
+            --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+            "string:$1" 2>/dev/null)" && return 0
         sleep 0.1
     done
     return 1
@@ -135,7 +135,7 @@ event_mark() { event_seen=$(wc -l <"$work/events"); }
 await_event() {
     local tenths=$((${2:-10} * 10)) line
     for _ in $(seq "$tenths"); do
-        line=$(tail -n "+$((event_seen + 1))" "$work/events" | grep -n -E -m 1 "$1") && {
+        line=$(grep -n -E -m 1 "$1" <(tail -n "+$((event_seen + 1))" "$work/events")) && {
             echo "$((event_seen + ${line%%:*})):${line#*:}"
             return 0
         }

@@ -255,11 +255,16 @@ await_pixel() {
 
 # Where the board starts below the menu bar: its grid's top line, board_margin_y pixels down,
 # is the first red pixel of the column board_margin_x + 5 pixels in (both times the scale).
+# A window mapped may not be painted yet: up to five seconds are waited for the grid.
 board_top() {
-    local s=${scale:-1} grid_top
-    shot
-    grid_top=$(convert "$work/shot.png" -crop "1x$((200 * s))+$(((board_margin_x + 5) * s))+0" \
-        +repage txt:- | awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
+    local s=${scale:-1} grid_top=
+    for _ in $(seq 50); do
+        shot
+        grid_top=$(convert "$work/shot.png" -crop "1x$((200 * s))+$(((board_margin_x + 5) * s))+0" \
+            +repage txt:- | awk -F'[,:]' '/#FF0000/ && !found { print $2; found = 1 }')
+        [ -n "$grid_top" ] && break
+        sleep 0.1
+    done
     [ -n "$grid_top" ] || fail "no red grid line found"
     echo $((grid_top - board_margin_y * s))
 }

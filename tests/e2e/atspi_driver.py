@@ -28,6 +28,12 @@ button", "text", "label", "status bar", ...
                              stopped; first the line "ready", once it has registered
   hear-keys FILE MS          listens to every key, as a screen reader does, answering for a
                              key's release only after MS milliseconds; writes "ready" to FILE
+  take-in-clicks FILE PATH MS   takes in clicks as a screen reader does: asks for the windows'
+                             activations and the mouse's buttons, and MS milliseconds after each
+                             release of the left button asks where the one object PATH finds
+                             is, writing first whether a dialog of the program showed already
+                             ("looked, no dialog yet" or "looked, a dialog showed"); first the
+                             line "ready", once it has registered
 """
 
 import argparse
@@ -346,6 +352,27 @@ def command_hear_keys(args):
     Atspi.event_main()
 
 
+def command_take_in_clicks(args):
+    out = open(args.file, "a", buffering=1, encoding="utf-8")
+
+    def heard(event):
+        if event.type != "mouse:button:1r":
+            return
+        time.sleep(args.ms / 1000)
+        try:
+            shown = find(args.pid, "dialog")
+            guarded("extents", the_one(args.pid, args.path).get_extents, Atspi.CoordType.SCREEN)
+            out.write("looked, a dialog showed\n" if shown else "looked, no dialog yet\n")
+        except (GLib.Error, Failure) as error:
+            out.write(f"could not look: {error}\n")
+
+    listener = Atspi.EventListener.new(heard)
+    for event_type in ("window:activate", "mouse:button"):
+        listener.register(event_type)
+    out.write("ready\n")
+    Atspi.event_main()
+
+
 def main():
     parser = argparse.ArgumentParser(
         description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
@@ -397,6 +424,11 @@ def main():
     hear_keys.add_argument("file")
     hear_keys.add_argument("ms", type=int)
     hear_keys.set_defaults(run=command_hear_keys)
+    take_in_clicks = sub.add_parser("take-in-clicks")
+    take_in_clicks.add_argument("file")
+    take_in_clicks.add_argument("path")
+    take_in_clicks.add_argument("ms", type=int)
+    take_in_clicks.set_defaults(run=command_take_in_clicks)
     args = parser.parse_args()
 
     Atspi.init()

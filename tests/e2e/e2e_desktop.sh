@@ -32,10 +32,10 @@ x_start "${screen_w}x${screen_h}x24"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 harness_pids+=($!)
 for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
     sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" ||
     fail "openbox did not start: $(tail -n 5 "$work/openbox.log")"
 
 # A panel: a window that reserves the top of the screen, as desktop panels do.
@@ -45,7 +45,7 @@ panel= shown=
 for step in $(seq 400); do
     panel=$(xdotool search --classname '^panel$' 2>/dev/null | awk 'NR == 1') || true
     if [ -n "$panel" ]; then
-        xwininfo -id "$panel" 2>/dev/null | grep -q IsViewable && shown=1 && break
+        grep -q IsViewable <<<"$(xwininfo -id "$panel" 2>/dev/null)" && shown=1 && break
         # Now and then openbox, just started, leaves the first map request unanswered; asked
         # again, it maps the window.
         [ $((step % 40)) -ne 0 ] || xdotool windowmap "$panel" 2>/dev/null || true
@@ -58,10 +58,10 @@ xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
 xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, $panel_h, 0"
 work_area="= 0, $panel_h, $screen_w, $((screen_h - panel_h))"
 for _ in $(seq 100); do
-    xprop -root _NET_WORKAREA | grep -q -- "$work_area" && break
+    grep -q -- "$work_area" <<<"$(xprop -root _NET_WORKAREA)" && break
     sleep 0.05
 done
-xprop -root _NET_WORKAREA | grep -q -- "$work_area" || fail "the panel reserved no space"
+grep -q -- "$work_area" <<<"$(xprop -root _NET_WORKAREA)" || fail "the panel reserved no space"
 echo "openbox runs; the work area is the screen less a $panel_h-pixel panel at the top"
 [ -z "$reader" ] || atspi_start
 # Another program's window, to go to and come back from.

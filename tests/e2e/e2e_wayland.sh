@@ -50,7 +50,7 @@ await_colour() {
 # Where sway put each window, from its own tree: floating or tiled, and its place.
 sway_view() {
     local ipc
-    ipc=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
+    ipc=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
     [ -n "$ipc" ] || return 0
     SWAYSOCK=$ipc swaymsg -t get_tree -r | "$atspi_python" -c '
 import json, sys

@@ -41,7 +41,7 @@ owner() { dpkg -S "$(readlink -f "$1")" | sed -E 's/[:,].*//'; }
 
 dpkg -x "$deb" "$work/root"
 program=$work/root/usr/bin/FiveGame
-file "$program" | grep -q ', stripped' || fail "the program is not stripped"
+grep -q ', stripped' <<<"$(file "$program")" || fail "the program is not stripped"
 
 # What dpkg-shlibdeps found: every Qt library the program links, at a minimum version.
 qt_libraries=$(readelf -d "$program" | sed -nE 's/.*\(NEEDED\).*\[(libQt6[^]]*)\]/\1/p')
@@ -49,7 +49,7 @@ qt_libraries=$(readelf -d "$program" | sed -nE 's/.*\(NEEDED\).*\[(libQt6[^]]*)\
 for name in $qt_libraries; do
     library=$(ldd "$program" | awk -v name="$name" '$1 == name { print $3 }')
     needed=$(owner "$library")
-    dpkg-deb -f "$deb" Depends | grep -qE "(^|, )$needed \(>= " ||
+    grep -qE "(^|, )$needed \(>= " <<<"$(dpkg-deb -f "$deb" Depends)" ||
         fail "Depends names no version of $needed, which holds $library"
 done
 grep -qx 'fonts-wqy-microhei|fonts-wqy-zenhei|fonts-noto-cjk' "$work/depends" ||

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """The units' includes form a ladder: no unit reaches itself again through the units it
 includes. A unit is a header and its source, taken together, in its folder; the folders given
-are read (default: platform, its folder for each system, and colorchooser: the layers every
-room stands on). Prints each unit's rungs, the units it stands on; exits non-zero with the
-cycle when there is one.
+are read, and every folder below one of them that holds a header or a source must be given
+too, so that none is left out. Prints each unit's rungs, the units it stands on; exits
+non-zero with the cycle when there is one, or with the folders left out.
 
-Usage: include_ladder.py SOURCE_DIR [FOLDER...]"""
+Usage: include_ladder.py SOURCE_DIR FOLDER..."""
 
 import pathlib
 import re
@@ -33,6 +33,17 @@ def units(root, folders):
     return {unit: {u for u in uses if u in found} for unit, uses in found.items()}
 
 
+def left_out(root, folders):
+    """The folders below those given that hold a header or a source but are not given."""
+    given = {pathlib.PurePosixPath(folder) for folder in folders}
+    found = set()
+    for folder in given:
+        for path in (root / folder).rglob("*"):
+            if path.suffix in (".h", ".cpp"):
+                found.add(pathlib.PurePosixPath(path.parent.relative_to(root).as_posix()))
+    return sorted(str(folder) for folder in found - given)
+
+
 def cycle(graph):
     """A cycle of units, or None."""
     state = {}
@@ -58,9 +69,14 @@ def cycle(graph):
 
 
 def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
     root = pathlib.Path(sys.argv[1])
-    folders = sys.argv[2:] or ["platform", "platform/linux", "platform/windows", "platform/web",
-                               "platform/desktop", "colorchooser"]
+    folders = sys.argv[2:]
+    missing = left_out(root, folders)
+    if missing:
+        print("folders left out of the ladder: " + " ".join(missing))
+        sys.exit(1)
     graph = units(root, folders)
     loop = cycle(graph)
     if loop:

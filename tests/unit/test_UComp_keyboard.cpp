@@ -8,7 +8,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Modality.h"
 #include "platform/ReaderNotice.h"
-#include "platform/ReaderTables.h"
+#include "platform/ScreenReader.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -24,16 +24,12 @@
 namespace {
 
 using Setup = std::function<void(TFiveGame &)>;
-using Keys = QList<int>;
+using Keys = QList<QKeyCombination>;
 
-constexpr int Enter = Qt::Key_Enter | Qt::KeypadModifier; // marks the keypad's Enter
+constexpr QKeyCombination Enter = Qt::KeypadModifier | Qt::Key_Enter; // the keypad's Enter
 
-void Press(QWidget *board, int key) {
-    if (key == Enter)
-        QTest::keyClick(board, Qt::Key_Enter, Qt::KeypadModifier);
-    else
-        QTest::keyClick(board, static_cast<Qt::Key>(key & ~Qt::KeyboardModifierMask),
-                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+void Press(QWidget *board, QKeyCombination key) {
+    QTest::keyClick(board, key.key(), key.keyboardModifiers());
 }
 
 // What the accessibility layer is told: "board NAME DESCRIPTION" for a focus event to the
@@ -188,8 +184,7 @@ void TestBoardKeyboard::keys_data() {
         << Setup([](TFiveGame &b) { b.SetRows(0); }) << Keys{Qt::Key_Space} << QPoint(-1, -1)
         << QStringList();
     QTest::newRow("keys with control or alt are not the board's")
-        << none
-        << Keys{int(Qt::Key_Right | Qt::ControlModifier), int(Qt::Key_Space | Qt::AltModifier)}
+        << none << Keys{Qt::ControlModifier | Qt::Key_Right, Qt::AltModifier | Qt::Key_Space}
         << QPoint(-1, -1) << QStringList();
 }
 
@@ -201,7 +196,7 @@ void TestBoardKeyboard::keys() {
     KeyboardFixture f;
     setup(f.Board);
     f.Take();
-    for (const int key : keys)
+    for (const QKeyCombination key : keys)
         Press(&f.Board, key);
     QCOMPARE(f.Take(), log);
     const auto cell = f.Board.CursorCell();
@@ -380,7 +375,7 @@ void TestBoardKeyboard::accessibleEvents() {
     QFETCH(QStringList, told);
     KeyboardFixture f;
     setup(f.Board);
-    for (const int key : keys)
+    for (const QKeyCombination key : keys)
         Press(&f.Board, key);
     QCOMPARE(TakeTold(), told);
     // A click is a move too, and tells the cell it went to.

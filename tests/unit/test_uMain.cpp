@@ -584,37 +584,38 @@ void TestMainWindow::statusReachesScreenReaders() {
 }
 
 void TestMainWindow::menuByKeyboard_data() {
-    QTest::addColumn<QList<int>>("keys"); // 0 stands for Alt pressed and released alone
-    QTest::addColumn<QString>("command"); // the command that runs, or none
-    QTest::addColumn<QString>("active");  // the command highlighted at the end
-    const int F10 = Qt::Key_F10, Right = Qt::Key_Right, Left = Qt::Key_Left, Enter = Qt::Key_Return,
-              Space = Qt::Key_Space, Escape = Qt::Key_Escape;
-    QTest::newRow("F10 highlights the first command") << QList<int>{F10} << ""
+    QTest::addColumn<QList<QKeyCombination>>("keys"); // Alt: pressed and released alone
+    QTest::addColumn<QString>("command");             // the command that runs, or none
+    QTest::addColumn<QString>("active");              // the command highlighted at the end
+    using Keys = QList<QKeyCombination>;
+    const QKeyCombination F10 = Qt::Key_F10, Right = Qt::Key_Right, Left = Qt::Key_Left,
+                          Enter = Qt::Key_Return, Space = Qt::Key_Space, Escape = Qt::Key_Escape,
+                          Alt = Qt::Key_Alt;
+    QTest::newRow("F10 highlights the first command") << Keys{F10} << ""
                                                       << "设置";
-    QTest::newRow("F10 Enter opens the settings") << QList<int>{F10, Enter} << "设置"
+    QTest::newRow("F10 Enter opens the settings") << Keys{F10, Enter} << "设置"
                                                   << "";
-    QTest::newRow("F10 Right Enter starts") << QList<int>{F10, Right, Enter} << "开始"
+    QTest::newRow("F10 Right Enter starts") << Keys{F10, Right, Enter} << "开始"
                                             << "";
-    QTest::newRow("Alt alone, Right, Space starts") << QList<int>{0, Right, Space} << "开始"
+    QTest::newRow("Alt alone, Right, Space starts") << Keys{Alt, Right, Space} << "开始"
                                                     << "";
-    QTest::newRow("Left goes round to the last command") << QList<int>{F10, Left} << ""
+    QTest::newRow("Left goes round to the last command") << Keys{F10, Left} << ""
                                                          << "我的博客";
-    QTest::newRow("Right goes round to the first")
-        << QList<int>{F10, Right, Right, Right, Right} << ""
-        << "设置";
-    QTest::newRow("Escape gives the focus back") << QList<int>{F10, Right, Escape} << ""
+    QTest::newRow("Right goes round to the first") << Keys{F10, Right, Right, Right, Right} << ""
+                                                   << "设置";
+    QTest::newRow("Escape gives the focus back") << Keys{F10, Right, Escape} << ""
                                                  << "";
-    QTest::newRow("F10 again gives the focus back") << QList<int>{F10, F10} << ""
+    QTest::newRow("F10 again gives the focus back") << Keys{F10, F10} << ""
                                                     << "";
-    QTest::newRow("Alt alone again gives the focus back") << QList<int>{0, 0} << ""
+    QTest::newRow("Alt alone again gives the focus back") << Keys{Alt, Alt} << ""
                                                           << "";
     QTest::newRow("Alt with another key is no menu key")
-        << QList<int>{int(Qt::Key_Left | Qt::AltModifier)} << ""
+        << Keys{Qt::AltModifier | Qt::Key_Left} << ""
         << "";
 }
 
 void TestMainWindow::menuByKeyboard() {
-    QFETCH(QList<int>, keys);
+    QFETCH(QList<QKeyCombination>, keys);
     QFETCH(QString, command);
     QFETCH(QString, active);
     FormsFixture f;
@@ -622,15 +623,15 @@ void TestMainWindow::menuByKeyboard() {
     QString ran;
     for (TMenuItem *item : {Form1->N1, Form1->N2, Form1->N3, Form1->N4})
         item->OnClick = [&ran, item](TObject *) { ran = item->Caption(); };
-    for (const int key : keys) {
-        if (key == 0) {
+    for (const QKeyCombination key : keys) {
+        if (key == QKeyCombination(Qt::Key_Alt)) {
             AltAlone();
-        } else if (key & Qt::AltModifier) {
+        } else if (key.keyboardModifiers() & Qt::AltModifier) {
             QTest::keyPress(KeyTarget(), Qt::Key_Alt, Qt::AltModifier);
-            Key(static_cast<Qt::Key>(key & ~Qt::KeyboardModifierMask), Qt::AltModifier);
+            Key(key.key(), Qt::AltModifier);
             QTest::keyRelease(KeyTarget(), Qt::Key_Alt);
         } else {
-            Key(static_cast<Qt::Key>(key));
+            Key(key.key());
         }
     }
     QCOMPARE(ran, command);

@@ -26,8 +26,11 @@ done
 echo "imports only Windows' own DLLs:" $imports
 
 # The stand-in (tests/windows/uia/) names its log and its command window; the program neither.
+# The strings are read whole first: grep -q stops at the first match, and strings, writing on,
+# would die of it, which pipefail would count against the match.
+texts=$(x86_64-w64-mingw32-strings -a -el "$exe") || fail "no strings read from $exe"
 for mark in FIVEGAME_UIA_LOG FiveGameUiaCoreStandIn; do
-    ! x86_64-w64-mingw32-strings -a -el "$exe" | grep -q "$mark" ||
+    ! grep -qF "$mark" <<<"$texts" ||
         fail "the program holds the tests' stand-in for UI Automation's core ($mark)"
 done
 echo "holds nothing of the tests' stand-in for UI Automation's core"

@@ -1,7 +1,0 @@
-#pragma once
-// Whether screen readers are shown a table's rows and columns (Qt's table interfaces), where
-// the systems' readers differ. On Windows they are: Qt makes UI Automation's Grid and GridItem
-// of them, by which readers say a cell's row and column and move by rows and columns. On Linux
-// they are not: Orca, shown a table's rows, reads a whole row aloud at each move to another row.
-
-bool ReadersTakeTables();

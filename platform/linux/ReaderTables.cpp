@@ -1,5 +1,0 @@
-#include "platform/ReaderTables.h"
-
-bool ReadersTakeTables() {
-    return false;
-}
