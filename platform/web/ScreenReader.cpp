@@ -6,7 +6,8 @@ bool ScreenReaderRunning() {
     return false;
 }
 
-// The board stays the desktop's simplest shape for a screen reader.
+// The page tells what screen readers are told of the board (pageAccessible(), docs/web.md) as
+// a table of cells, as a browser's grid would be.
 bool ReadersTakeTables() {
-    return false;
+    return true;
 }
