@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -36,6 +37,9 @@ void ToolkitStarted() {
     // a timer, and the browser runs input before timers: keys typed right after a box or the
     // colour chooser closed went to no window.
     QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
+    // A finger lifted after the window it went down on has closed (a menu, say) is skipped, as
+    // it should be; Qt would say so in the page's console each time.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.pointer.dispatch.warning=false"));
     ManageWindowsOnPage();
     OfferMenusOnPage();
     OfferWindowsToPage();

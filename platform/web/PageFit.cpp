@@ -79,14 +79,16 @@ public:
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override {
-        // A window shown again where it was left, before the page became smaller, stays whole.
-        if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
+        // Wherever a window is put (shown again where it was left before the page became
+        // smaller, say, or dragged by its title bar), it stays whole on the page.
+        if ((Event->type() == QEvent::Move || Event->type() == QEvent::Show) &&
+            Watched->isWidgetType() && Watched != FForm) {
             auto *window = static_cast<QWidget *>(Watched);
-            if (window->isWindow() && window != FForm) {
-                const QRect frame = window->frameGeometry();
-                const QPoint at = Inside(window->screen()->geometry(), frame);
-                if (at != frame.topLeft())
-                    window->move(window->pos() + at - frame.topLeft());
+            if (window->isWindow() && window->isVisible() && window->windowHandle() != nullptr) {
+                const QRect frame = window->windowHandle()->frameGeometry();
+                const QPoint whole = Inside(window->screen()->geometry(), frame);
+                if (whole != frame.topLeft())
+                    MoveFrameTo(window, whole, nullptr);
             }
         }
         return false;
