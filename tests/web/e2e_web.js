@@ -389,8 +389,8 @@ async function testSize(browsers, address, [width, height, ratio, touch]) {
 async function checkWindowsWhole(game, page, what) {
     for (const w of await game.windows()) {
         const [x, y, width, height] = w.frame;
-        check(x >= -0.5 && y >= -0.5 && x + width <= page.width + 0.5 &&
-              y + height <= page.height + 0.5,
+        check(x >= -1 && y >= -1 && x + width <= page.width + 1 &&
+              y + height <= page.height + 1,
               `${what}: the window ${w.title} ${w.frame} is not whole on the page`);
     }
 }

@@ -242,7 +242,13 @@ class PuppeteerPage extends Page {
         page.on('console', message => {
             this.said.push([message.type(), message.text()]);
         });
-        page.on('pageerror', error => this.said.push(['exception', String(error.message)]));
+        page.on('pageerror', error => this.said.push(['exception', String(error.stack || error)]));
+        // A tab the page opens comes up in front of it, where its input would wait: it goes
+        // behind again, as a player would come back to the game.
+        page.on('popup', () => {
+            if (!page.isClosed())
+                page.bringToFront().catch(() => {});
+        });
     }
 
     async setUp() {
@@ -342,9 +348,12 @@ class PuppeteerPage extends Page {
         return pages.filter(p => p !== this.page);
     }
 
+    // Closes the tabs beside this one, which comes to the front again: a tab behind another
+    // is not drawn, and its input waits.
     async closeOthers() {
         for (const other of await this.others())
             await other.close();
+        await this.page.bringToFront();
     }
 
     async close() {
@@ -553,7 +562,7 @@ class Browser {
             this.puppeteer = await puppeteer.launch({
                 executablePath: executable('FIVEGAME_CHROMIUM', ['chromium'], 'chromium'),
                 headless: true, pipe: true, args, userDataDir: this.profile, env,
-                defaultViewport: null, protocolTimeout: 60000});
+                defaultViewport: null, protocolTimeout: 30000});
         } else if (this.engine === 'firefox') {
             const puppeteer = require('puppeteer-core');
             const prefs = {'intl.accept_languages': language,
@@ -575,7 +584,7 @@ class Browser {
                 // Headless Firefox has no WebGL; headed, it draws with Mesa's on the X server.
                 headless: false, userDataDir: this.profile, extraPrefsFirefox: prefs,
                 env: {...env, MOZ_CRASHREPORTER_DISABLE: '1'},
-                defaultViewport: null, protocolTimeout: 60000});
+                defaultViewport: null, protocolTimeout: 30000});
         } else {
             await this.startWebKit(env, language, ratio, webgl);
         }
@@ -716,7 +725,18 @@ class Browsers {
             this.running.set(key, browser);
         }
         // The page a failure is shown from.
-        this.last = await browser.page({...options, ...settings});
+        try {
+            this.last = await browser.page({...options, ...settings});
+        } catch (error) {
+            // A browser that no longer opens a tab (Firefox's, now and then, under load) is
+            // started again, once.
+            console.log(`  ${this.engine} opened no tab (${error.message}); started again`);
+            await browser.close();
+            browser = new Browser(this.engine, settings);
+            await browser.start(await this.environment());
+            this.running.set(key, browser);
+            this.last = await browser.page({...options, ...settings});
+        }
         return this.last;
     }
 
