@@ -1,0 +1,158 @@
+#!/usr/bin/env node
+'use strict';
+// The web build's figures: the size of FiveGame.wasm raw and gzipped, the whole page's transfer
+// gzipped as the browser receives it, and the time from navigation to the first frame that
+// shows the window, against a bare Qt Widgets window built the same way (BareWindow), in
+// Debian's headless Chromium on this machine (the browser tests' engines.js); and the game's
+// page again in a Chromium without WebGL, whose windows are drawn through the canvas's 2D
+// context. Runs alternate between the pages, each a load with nothing cached; the medians are
+// compared.
+//
+// Usage: bench/web.js [BUILD_DIR, default build-web] [RUNS, default 11]
+// (NODE_PATH names the browser tests' drivers: scripts/bench-web sets it.)
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const {Browsers, sleep} = require('../tests/web/engines');
+const {serve} = require('../tests/web/server');
+
+const PAGE = {width: 1280, height: 800};
+
+// Watches the page's canvas from before the page runs: the first moment a drawing call leaves
+// the middle of the screen other than the screen's clearing left it is the first frame with
+// the window in it (both windows sit in the middle of the page). With WebGL, its draw calls;
+// without, the 2D context's images.
+const WATCH = `
+(() => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    const context = getContext.call(this, type, attributes);
+    if (!context || context.benchWatched)
+      return context;
+    context.benchWatched = true;
+    const canvas = this;
+    let cleared = null;
+    const seen = () => window.benchFirstFrame === undefined;
+    if (String(type).startsWith("webgl")) {
+      const gl = context, pixel = new Uint8Array(4);
+      const middle = () => {
+        gl.readPixels(canvas.width >> 1, canvas.height >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE,
+                      pixel);
+        return pixel.join();
+      };
+      const onScreen = () => seen() && gl.getParameter(gl.FRAMEBUFFER_BINDING) === null;
+      const clear = gl.clear;
+      gl.clear = function () {
+        const result = clear.apply(gl, arguments);
+        if (onScreen())
+          cleared = middle();
+        return result;
+      };
+      for (const name of ["drawArrays", "drawElements"]) {
+        const draw = gl[name];
+        gl[name] = function () {
+          const result = draw.apply(gl, arguments);
+          if (onScreen() && cleared !== null && middle() !== cleared)
+            window.benchFirstFrame = performance.now();
+          return result;
+        };
+      }
+    } else if (type === "2d") {
+      const middle = () => context.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1)
+                                  .data.join();
+      const fill = context.fillRect, put = context.putImageData;
+      context.fillRect = function () {
+        const result = fill.apply(context, arguments);
+        if (seen())
+          cleared = middle();
+        return result;
+      };
+      context.putImageData = function () {
+        const result = put.apply(context, arguments);
+        if (seen() && cleared !== null && middle() !== cleared)
+          window.benchFirstFrame = performance.now();
+        return result;
+      };
+    }
+    return context;
+  };
+})();
+`;
+
+async function firstFrame(browsers, address, program, webgl = true) {
+    const page = await browsers.page({...PAGE, webgl});
+    const cdp = page.cdp;
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+    let received = 0;
+    cdp.on('Network.loadingFinished', e => { received += e.encodedDataLength; });
+    await page.page.evaluateOnNewDocument(WATCH);
+    await page.go(`${address}${program}.html`);
+    const took = await page.waitFor('window.benchFirstFrame', 60, `the first frame of ${program}`);
+    // Every response has arrived by the first frame: the page, the loader, the script and the
+    // WebAssembly (the icon may follow).
+    await sleep(500);
+    await page.close();
+    return {took, received};
+}
+
+function median(values) {
+    const sorted = values.slice().sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const MiB = bytes => (bytes / 2 ** 20).toFixed(2);
+const grouped = n => n.toLocaleString('en-US');
+
+async function main() {
+    const build = process.argv[2] || 'build-web';
+    const runs = Number(process.argv[3] || 11);
+    for (const program of ['FiveGame', 'BareWindow'])
+        if (!fs.existsSync(path.join(build, `${program}.wasm`))) {
+            console.error(`${build}/${program}.wasm not found: build first (scripts/build-web; ` +
+                          'cmake --build --preset web --target BareWindow)');
+            process.exit(1);
+        }
+    const wasm = fs.readFileSync(path.join(build, 'FiveGame.wasm'));
+    const packed = zlib.gzipSync(wasm, {level: 9}).length;
+    console.log(`FiveGame.wasm: ${grouped(wasm.length)} bytes (${MiB(wasm.length)} MiB), ` +
+                `gzip -9 ${grouped(packed)} bytes (${MiB(packed)} MiB)`);
+    const server = await serve(build);
+    const browsers = new Browsers('chromium');
+    const series = {FiveGame: ['FiveGame', true], BareWindow: ['BareWindow', true],
+                    'FiveGame without WebGL': ['FiveGame', false]};
+    const times = {}, transfer = {};
+    try {
+        // A first load of each, not counted: the browsers' own start-up.
+        for (const [name, [program, webgl]] of Object.entries(series)) {
+            await firstFrame(browsers, server.address, program, webgl);
+            times[name] = [];
+        }
+        for (let i = 0; i < runs; i++)
+            for (const [name, [program, webgl]] of Object.entries(series)) {
+                const {took, received} = await firstFrame(browsers, server.address, program,
+                                                          webgl);
+                times[name].push(took);
+                transfer[name] = received;
+            }
+    } finally {
+        await browsers.close();
+        server.stop();
+    }
+    for (const [program, taken] of Object.entries(times))
+        console.log(`${program}: page transfer ${grouped(transfer[program])} bytes ` +
+                    `(${MiB(transfer[program])} MiB) gzipped; navigation to the first frame ` +
+                    `median ${median(taken).toFixed(0)} ms of ${runs} ` +
+                    `(min ${Math.min(...taken).toFixed(0)}, max ${Math.max(...taken).toFixed(0)})`);
+    console.log('first frame, FiveGame / BareWindow: ' +
+                (median(times.FiveGame) / median(times.BareWindow)).toFixed(2));
+    console.log('first frame, FiveGame without WebGL / with: ' +
+                (median(times['FiveGame without WebGL']) / median(times.FiveGame)).toFixed(2));
+}
+
+main().catch(error => {
+    console.error(error.stack || error);
+    process.exit(1);
+});
