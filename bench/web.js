@@ -97,6 +97,40 @@ async function firstFrame(browsers, address, program, webgl = true) {
     return {took, received};
 }
 
+// How many device pixels of the page, with the settings dialog open over the main window,
+// differ between the windows drawn with WebGL and without, at a page's size and pixel ratio
+// (the edit boxes aside: a cursor blinks there).
+async function pixelsApart(browsers, address, size) {
+    const pictures = [];
+    let boxes = [];
+    for (const webgl of [true, false]) {
+        const page = await browsers.page({...size, webgl});
+        await page.go(`${address}FiveGame.html`);
+        await page.waitFor("typeof pageWindows == 'function' && pageWindows().length == 1", 60,
+                           'the main window');
+        const command = (await page.evaluate('pageWindows()'))[0].items
+                            .find(i => i.text === '设置').rect;
+        await page.click(command[0] + command[2] / 2, command[1] + command[3] / 2);
+        await page.waitFor("pageWindows().some(w => w.title == 'Setting')", 10, 'the dialog');
+        await sleep(500);
+        boxes = (await page.evaluate('pageWindows()')).flatMap(
+            w => w.items.filter(i => i.kind === 'edit').map(i => i.rect));
+        pictures.push(await page.screenshot());
+        await page.close();
+    }
+    const [a, b] = pictures, r = size.ratio;
+    let differ = 0;
+    for (let i = 0; i < a.data.length; i += 4) {
+        const x = (i / 4) % a.width / r, y = Math.floor(i / 4 / a.width) / r;
+        if (boxes.some(([bx, by, bw, bh]) => x >= bx - 2 && x < bx + bw + 2 && y >= by - 2 &&
+                                            y < by + bh + 2))
+            continue;
+        differ += a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] ||
+                  a.data[i + 2] !== b.data[i + 2] ? 1 : 0;
+    }
+    return {differ, of: a.width * a.height};
+}
+
 function median(values) {
     const sorted = values.slice().sort((a, b) => a - b);
     const middle = sorted.length >> 1;
@@ -124,7 +158,12 @@ async function main() {
     const series = {FiveGame: ['FiveGame', true], BareWindow: ['BareWindow', true],
                     'FiveGame without WebGL': ['FiveGame', false]};
     const times = {}, transfer = {};
+    const apart = [];
     try {
+        for (const size of [{width: 1280, height: 800, ratio: 1},
+                            {width: 390, height: 844, ratio: 3},
+                            {width: 1920, height: 1080, ratio: 1.5}])
+            apart.push([size, await pixelsApart(browsers, server.address, size)]);
         // A first load of each, not counted: the browsers' own start-up.
         for (const [name, [program, webgl]] of Object.entries(series)) {
             await firstFrame(browsers, server.address, program, webgl);
@@ -148,6 +187,9 @@ async function main() {
                     `(min ${Math.min(...taken).toFixed(0)}, max ${Math.max(...taken).toFixed(0)})`);
     console.log('first frame, FiveGame / BareWindow: ' +
                 (median(times.FiveGame) / median(times.BareWindow)).toFixed(2));
+    for (const [{width, height, ratio}, {differ, of}] of apart)
+        console.log(`${width} x ${height} at ${ratio}, the settings dialog open: ` +
+                    `${grouped(differ)} of ${grouped(of)} device pixels differ without WebGL`);
     console.log('first frame, FiveGame without WebGL / with: ' +
                 (median(times['FiveGame without WebGL']) / median(times.FiveGame)).toFixed(2));
 }

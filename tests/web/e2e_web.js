@@ -521,12 +521,41 @@ async function testCopyPaste(browsers, address) {
     await page.close();
 }
 
-// Without WebGL the windows are drawn all the same, and the game is played.
+// The page with the settings dialog open over the main window, as it shows.
+async function withSettings(browsers, address, webgl) {
+    const page = await browsers.page({...DESKTOP, webgl});
+    const game = await Game.open(page, address);
+    await game.press(game.item(game.main, '设置'));
+    await game.window('Setting');
+    // Drawn at the next frame, and its frame at the one after.
+    await page.evaluate('new Promise(drawn => requestAnimationFrame(() => ' +
+                        'requestAnimationFrame(() => drawn(0))))');
+    await sleep(300);
+    return {page, game, picture: await page.screenshot()};
+}
+
+// Without WebGL the windows are drawn with the same pixels, and the game is played.
 async function testWithoutWebGL(browsers, address) {
-    const page = await browsers.page({...DESKTOP, webgl: false});
+    const drawn = await withSettings(browsers, address, true);
+    await drawn.page.close();
+    const {page, game, picture} = await withSettings(browsers, address, false);
     check(!await page.evaluate("!!document.createElement('canvas').getContext('webgl')"),
           'the browser still has WebGL');
-    const game = await Game.open(page, address);
+    // The edit boxes aside: the one with the focus blinks its cursor.
+    const boxes = (await game.windows()).flatMap(w => edits(w)).map(i => i.rect);
+    const blinking = (x, y) => boxes.some(([bx, by, bw, bh]) =>
+        x >= bx - 2 && x < bx + bw + 2 && y >= by - 2 && y < by + bh + 2);
+    let differ = 0;
+    for (let i = 0; i < picture.data.length; i += 4) {
+        const x = (i / 4) % picture.width / page.ratio, y = Math.floor(i / 4 / picture.width) /
+                                                             page.ratio;
+        differ += !blinking(x, y) && (picture.data[i] !== drawn.picture.data[i] ||
+                                      picture.data[i + 1] !== drawn.picture.data[i + 1] ||
+                                      picture.data[i + 2] !== drawn.picture.data[i + 2]) ? 1 : 0;
+    }
+    check(differ === 0, `${differ} device pixels differ from the page drawn with WebGL`);
+    await game.press(game.item(await game.window('Setting'), '确定', 'button'));
+    await game.gone('Setting');
     const grid = await game.grid(RED);
     check(same(grid, [5, 5]), `the board without WebGL: ${grid}`);
     const box = await winForPlayerOne(game);
