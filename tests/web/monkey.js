@@ -144,6 +144,9 @@ function cellAt(seen, x, y) {
 async function act(page, random, seen, log) {
     const touch = page.touch;
     const at = (x, y) => {
+        // On the page: a finger or a pointer cannot be beyond its last pixel.
+        x = Math.min(Math.max(x, 0), page.width - 1);
+        y = Math.min(Math.max(y, 0), page.height - 1);
         log.push(`${touch ? 'tap' : 'click'} ${Math.round(x)},${Math.round(y)}`);
         return touch ? page.tap(x, y) : page.click(x, y);
     };
