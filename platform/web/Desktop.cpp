@@ -1,6 +1,7 @@
 #include "platform/Desktop.h"
 
 #include "platform/web/PageFit.h"
+#include "platform/web/PageReader.h"
 #include "platform/web/PageWindows.h"
 #include "platform/web/Popups.h"
 #include "platform/web/WindowManager.h"
@@ -43,6 +44,7 @@ void ToolkitStarted() {
     ManageWindowsOnPage();
     OfferMenusOnPage();
     OfferWindowsToPage();
+    OfferReadersOnPage();
 }
 
 void ShowMainForm(QWidget *Form) {
@@ -56,6 +58,7 @@ void ShowMainForm(QWidget *Form) {
 }
 
 void ToolkitEnded(int Status) {
+    WithdrawReadersFromPage();
     WithdrawWindowsFromPage();
     page_tell_ended(Status);
 }

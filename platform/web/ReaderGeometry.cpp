@@ -1,7 +1,7 @@
 #include "platform/ReaderGeometry.h"
 
-// Qt 6.4 has no bridge from a page to the browser's screen readers: the places are passed on
-// as they are, for the objects that are still made.
+// The page's readers are given places in CSS pixels by platform/web/PageReader, which converts
+// from the program's logical ones itself: the places are passed on as they are.
 
 QRect RectForScreenReaders(const QRect &Logical, const QWidget *) {
     return Logical;

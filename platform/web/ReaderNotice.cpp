@@ -1,10 +1,13 @@
 #include "platform/ReaderNotice.h"
 
-// Qt 6.4 has no bridge from a page to the browser's screen readers: a notice reaches none, and
-// nothing waits for one to be taken in.
+#include "platform/web/PageReader.h"
 
-QAccessible::Id GiveNotice(const QString & /*Text*/,
+// A browser's screen readers speak a passing message from the page's live region
+// (platform/web/PageReader); the page gives no word of when one has, so nothing waits for it.
+
+QAccessible::Id GiveNotice(const QString &Text,
                            const std::function<void(QAccessibleEvent &)> & /*Send*/) {
+    TellReadersOnPage(Text);
     return 0;
 }
 

@@ -1,13 +1,12 @@
 #include "platform/ScreenReader.h"
 
-// Qt 6.4 has no bridge from a page to the browser's screen readers: none is ever there for the
-// program.
+// A page cannot tell whether a screen reader reads it: the program never waits for one there
+// (the readers' elements are on the page whether or not one runs, platform/web/PageReader).
 bool ScreenReaderRunning() {
     return false;
 }
 
-// The page tells what screen readers are told of the board (pageAccessible(), docs/web.md) as
-// a table of cells, as a browser's grid would be.
+// The board is a grid of cells on the page, as readers take a browser's grids.
 bool ReadersTakeTables() {
     return true;
 }
