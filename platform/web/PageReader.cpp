@@ -62,8 +62,10 @@ struct TShape {
 TShape ShapeOf(QAccessible::Role Role, const QString &Name) {
     using R = QAccessible::Role;
     switch (Role) {
+    // A group in the page's one application (platform/web/PageReader.js), whose name a reader
+    // says as the focus comes into it.
     case R::Window:
-        return {TShape::Element, "div", "application"};
+        return {TShape::Element, "div", "group"};
     case R::Dialog:
         return {TShape::Element, "div", "dialog"};
     case R::AlertMessage:
@@ -293,20 +295,20 @@ public:
         if (Event->type() == QAccessible::Focus) {
             if (QAccessibleInterface *focus = Event->accessibleInterface()) {
                 FFocus = QAccessible::uniqueId(focus);
-                FFocusMoved = true;
+                Told(focus);
             }
         }
         Soon();
     }
 
     void Notice(const QString &Text) {
-        FNotices.emplace_back(Text, FFocusMoved);
+        Step('m', Text);
         Soon();
     }
 
     void Withdraw() {
         FSoon.stop();
-        FNotices.clear();
+        FSteps.clear();
         FEnded = true;
     }
 
@@ -333,13 +335,22 @@ protected:
     }
 
 private:
+    void Told(QAccessibleInterface *Focus) { Step('f', Key(Focus)); }
+
+    void Step(char Kind, const QString &Text) {
+        if (Kind == 'f' && !FSteps.empty() && FSteps.back() == std::pair(Kind, Text))
+            return;
+        FSteps.emplace_back(Kind, Text);
+    }
+
     // Where the program's focus is: the object it told last, while that stands in the window
     // with the keyboard; else the deepest focus of that window.
     QAccessibleInterface *Focus() const {
         QWindow *keys = QGuiApplication::focusWindow();
         if (keys == nullptr)
             return nullptr;
-        QAccessibleInterface *told = FFocus != 0 ? QAccessible::accessibleInterface(FFocus) : nullptr;
+        QAccessibleInterface *told =
+            FFocus != 0 ? QAccessible::accessibleInterface(FFocus) : nullptr;
         if (Bridged(told) && WindowOf(told) == keys)
             return told;
         QAccessibleInterface *object = keys->accessibleRoot();
@@ -352,7 +363,7 @@ private:
         return Bridged(object) ? object : nullptr;
     }
 
-    // Everything shown, the modal windows last, and the focus and the messages since the last
+    // Everything shown, the modal windows last, and the focuses and the messages since the last
     // telling.
     void Tell() {
         if (FEnded)
@@ -368,23 +379,29 @@ private:
         TWalk walked;
         for (QWidget *window : windows)
             Walk(QAccessible::queryAccessibleInterface(window), shown, 0, walked);
-        QJsonArray notices;
-        for (const auto &[text, afterFocus] : FNotices)
-            notices.append(QJsonArray{text, afterFocus});
-        FNotices.clear();
-        FFocusMoved = false;
-        QAccessibleInterface *focus = Focus();
-        const QJsonObject all{{QStringLiteral("w"), shown},
-                              {QStringLiteral("f"), focus != nullptr ? Key(focus) : QString()},
-                              {QStringLiteral("m"), notices}};
+        // Every focus the program told, in turn with its messages, ending where its focus is
+        // now: a reader told the board and then its cell names the board first.
+        if (QAccessibleInterface *focus = Focus(); focus != nullptr && Key(focus) != FTold)
+            Told(focus);
+        for (const auto &[kind, text] : FSteps)
+            if (kind == 'f')
+                FTold = text;
+        QJsonArray steps;
+        for (const auto &[kind, text] : FSteps)
+            steps.append(QJsonArray{QString(QLatin1Char(kind)), text});
+        FSteps.clear();
+        const QJsonObject all{{QStringLiteral("w"), shown}, {QStringLiteral("q"), steps}};
         reader_apply(QJsonDocument(all).toJson(QJsonDocument::Compact).constData());
     }
 
     QTimer FSoon;
     QAccessible::Id FFocus = 0;
-    bool FFocusMoved = false;
     bool FEnded = false;
-    std::vector<std::pair<QString, bool>> FNotices;
+    // The focus last told the page.
+    QString FTold;
+    // What the program told since the last telling: focuses ('f', an object's key) and
+    // messages ('m', the text).
+    std::vector<std::pair<char, QString>> FSteps;
 };
 
 TPageReader *Reader = nullptr;

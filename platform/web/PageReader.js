@@ -1,14 +1,23 @@
 // The page's side of platform/web/PageReader.cpp: the program's accessible objects as hidden
-// elements over the canvas, each where its object lies, so that a browser's screen reader, and
-// a touch reader exploring under a finger, find them; the focus on the element of the program's
-// focus; passing messages in a live region. The canvas keeps the pointer (the elements take
-// none) and the keys (a key an element is given goes on to the canvas).
+// elements under the canvas, each where its object lies, so that a browser's screen reader, and
+// a touch reader exploring by where things are, find them; the focus on the element of the
+// program's focus; passing messages in a live region. The canvas keeps the pointer (it lies over
+// them) and the keys (a key an element is given goes on to the canvas).
 Module.pageReader = (function () {
   'use strict';
   let root = null;
   let live = null;
   // The elements by key, as the program last told them.
   const elements = new Map();
+  // What is still to be played of the program's last telling, and when.
+  let steps = [];
+  let later = null;
+  // How long a focus is left to a reader before the next: a browser tells readers of a focus
+  // only once the change is over, and of the last alone.
+  const FOCUS_MS = 250;
+  // How long an element that has gone stays, out of the way: a reader that saw the element
+  // with its focus go before the new one took it stays on the old one's place, silent.
+  const GONE_MS = 500;
 
   function canvas() {
     return (Module.qtCanvasElements && Module.qtCanvasElements[0]) ||
@@ -52,9 +61,22 @@ Module.pageReader = (function () {
       return;
     root = document.createElement('div');
     root.id = 'reader';
+    // One application, the windows in it: a reader follows the focus in it as in a desktop
+    // program (Orca took a focus outside one for the page's own and said nothing).
+    root.setAttribute('role', 'application');
+    // Under the canvas, which so keeps every click and tap; nothing of them shows. (Elements
+    // that take no pointer events are not "showing" to Firefox's readers.)
     root.style.cssText = 'position: fixed; left: 0; top: 0; width: 100%; height: 100%; ' +
-        'margin: 0; padding: 0; border: 0; overflow: hidden; opacity: 0; ' +
-        'pointer-events: none; z-index: 1;';
+        'margin: 0; padding: 0; border: 0; overflow: hidden; z-index: -1;';
+    const style = document.createElement('style');
+    style.textContent = '#reader, #reader * { color: transparent !important; ' +
+        'background: transparent !important; outline: none !important; ' +
+        'caret-color: transparent !important; text-shadow: none !important; ' +
+        'box-shadow: none !important; appearance: none !important; ' +
+        '-webkit-appearance: none !important; } ' +
+        '#reader *::selection { color: transparent !important; ' +
+        'background: transparent !important; }';
+    root.appendChild(style);
     // There from the start: a live region's first message is spoken only if the region was
     // there before it.
     live = document.createElement('div');
@@ -123,6 +145,7 @@ Module.pageReader = (function () {
     let element = elements.get(node.k);
     if (!element || element.tagName.toLowerCase() !== (node.t || 'div')) {
       element = make(node);
+      element.dataset.readerKey = node.k;
       elements.set(node.k, element);
     }
     if (node.i)
@@ -185,17 +208,58 @@ Module.pageReader = (function () {
   }
 
   // Onto the element of the program's focus, unless the page's focus is somewhere of its own
-  // (the phone keyboard's input of Qt's, say).
+  // (the phone keyboard's input of Qt's, say); whether it moved.
   function focus(key) {
     const element = key && elements.get(key);
     if (!element || document.activeElement === element)
-      return;
+      return false;
     const now = document.activeElement;
     if (now && now !== document.body && now !== canvas() && !root.contains(now))
-      return;
+      return false;
     if (element.getAttribute('tabindex') !== '-1')
       element.tabIndex = -1;
     element.focus({preventScroll: true});
+    return document.activeElement === element;
+  }
+
+  // The focuses and messages in their order. A focus that another follows at once gives way
+  // to it; after one that moved, the next waits a moment, and what comes meanwhile waits
+  // behind it.
+  function play(more) {
+    steps = steps.concat(more);
+    if (later)
+      return;
+    while (steps.length) {
+      const step = steps.shift();
+      if (step[0] === 'm') {
+        say(step[1]);
+        continue;
+      }
+      if (steps.length && steps[0][0] === 'f')
+        continue;
+      // A focus that comes into a grid from outside it goes to the grid first, so that a
+      // reader names the grid, its size and its description before the cell, as the program
+      // names the board to a desktop's reader; and so that the reader, already in the grid,
+      // reads the cell alone rather than its whole row (Orca's way on coming into a row from
+      // elsewhere).
+      const element = elements.get(step[1]);
+      const grid = element && element.parentElement &&
+                   element.parentElement.closest('[role=grid]');
+      const moved = grid && !grid.contains(document.activeElement) &&
+                    focus(grid.dataset.readerKey);
+      if (moved)
+        steps.unshift(step);
+      if (moved || focus(step[1])) {
+        later = setTimeout(() => {
+          later = null;
+          play([]);
+        }, FOCUS_MS);
+        // Messages are not held: one told after this focus follows it.
+        while (steps.length && steps[0][0] === 'm')
+          say(steps.shift()[1]);
+        return;
+      }
+    }
   }
 
   // Everything the program shows, its focus, and the messages since it last told, each in its
@@ -205,20 +269,24 @@ Module.pageReader = (function () {
     const told = JSON.parse(json);
     const seen = new Set();
     const windows = told.w.map(node => build(node, [0, 0], seen));
-    arrange(root, windows, [live]);
-    // (No destructuring in a loop's head: emscripten's own minifier drops it.)
-    told.m.filter(message => !message[1]).forEach(message => say(message[0]));
-    focus(told.f);
-    told.m.filter(message => message[1]).forEach(message => say(message[0]));
-    // What has gone goes last, once the focus is on its new element.
+    arrange(root, windows, [root.firstChild, live]);
+    play(told.q);
+    // What has gone goes a moment later, once the focus is on its new element.
+    const gone = [];
     for (const key of [...elements.keys()])
       if (!seen.has(key)) {
-        elements.get(key).remove();
+        gone.push(elements.get(key));
         elements.delete(key);
       }
     for (const stray of [...root.children])
-      if (stray !== live && !windows.includes(stray))
-        stray.remove();
+      if (stray !== live && stray.tagName !== 'STYLE' && !windows.includes(stray) &&
+          !gone.includes(stray))
+        gone.push(stray);
+    if (gone.length)
+      setTimeout(() => gone.forEach(element => {
+        if (elements.get(element.dataset.readerKey) !== element)
+          element.remove();
+      }), GONE_MS);
   }
 
   function withdraw() {

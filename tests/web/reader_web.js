@@ -128,7 +128,7 @@ async function after(game, key, role, name, live) {
 
 // A reader's action on the element of that role and name: the browser gives it a click.
 async function readerPress(page, role, name) {
-    const node = (await Tree.read(page)).one(role, name);
+    const node = (await awaitTree(page, tree => tree.one(role, name))).one(role, name);
     const {object} = await page.cdp.send('DOM.resolveNode', {backendNodeId: node.backendDOMNodeId});
     await page.cdp.send('Runtime.callFunctionOn', {objectId: object.objectId,
                                                    functionDeclaration: 'function() { this.click(); }'});
@@ -137,7 +137,7 @@ async function readerPress(page, role, name) {
 // A reader's new text for an edit box, as a reader's "set value" gives it: the value and an
 // input event.
 async function readerSetText(page, name, text) {
-    const node = (await Tree.read(page)).one('textbox', name);
+    const node = (await awaitTree(page, tree => tree.one('textbox', name))).one('textbox', name);
     const {object} = await page.cdp.send('DOM.resolveNode', {backendNodeId: node.backendDOMNodeId});
     await page.cdp.send('Runtime.callFunctionOn', {
         objectId: object.objectId, arguments: [{value: text}],
@@ -160,7 +160,8 @@ function boardCells(columns, rows, filled = {}) {
 
 async function testStart(game) {
     const tree = await awaitTree(game.page, expect('gridcell', '第3列第3行，空', `请${ONE}出棋`));
-    tree.one('application', 'Form1');
+    tree.one('application', '');
+    tree.one('group', 'Form1');
     const bar = tree.one('menubar', '');
     check(same(tree.under(bar).filter(n => Tree.role(n) === 'menuitem').map(Tree.named),
                ['设置', '开始', '退出', '我的博客']), `the menu: ${tree.outline()}`);
@@ -182,14 +183,19 @@ async function testKeys(game) {
         await after(game, key, 'gridcell', name);
     // At the edge again the focus goes to a new node, so that a reader speaks it again.
     const before = (await Tree.read(game.page)).focused()[0].backendDOMNodeId;
-    const tree = await after(game, 'Left', 'gridcell', '第1列第3行，空');
-    check(tree.focused()[0].backendDOMNodeId !== before, 'Left at the edge kept the same node');
+    await game.key('Left');
+    await awaitTree(game.page, tree => {
+        expect('gridcell', '第1列第3行，空')(tree);
+        check(tree.focused()[0].backendDOMNodeId !== before, 'Left at the edge kept the same node');
+    });
     await after(game, 'Space', 'gridcell', `第1列第3行，${ONE}`, `请${TWO}出棋`);
     await after(game, 'Space', 'gridcell', `第1列第3行，${ONE}`, `${TWO}出棋错误,请重新出棋`);
     await after(game, 'Up', 'gridcell', '第1列第2行，空');
     await after(game, 'Space', 'gridcell', `第1列第2行，${TWO}`, `请${ONE}出棋`);
-    const cells = cellNames(await Tree.read(game.page));
-    check(same(cells, boardCells(5, 5, {'1,3': ONE, '1,2': TWO})), `the cells: ${cells}`);
+    // An element that has gone stays a moment (platform/web/PageReader.js).
+    await awaitTree(game.page, tree => check(
+        same(cellNames(tree), boardCells(5, 5, {'1,3': ONE, '1,2': TWO})),
+        `the cells: ${cellNames(tree)}`));
 }
 
 async function testReaderPressCell(game) {
@@ -234,7 +240,8 @@ async function testWin(game) {
           "the focus is not in the winner's box");
     check(Tree.property(box, 'modal') === true, "the winner's box is not modal");
     await after(game, 'Enter', 'gridcell', `第5列第1行，${opener}`, `请${other}出棋`);
-    check((await Tree.read(game.page)).all('alertdialog').length === 0, 'the box stayed');
+    await awaitTree(game.page, tree => check(tree.all('alertdialog').length === 0,
+                                             'the box stayed'));
 }
 
 async function testSettings(game) {
@@ -304,12 +311,12 @@ async function testSettings(game) {
         check(focused.length === 1 && Tree.role(focused[0]) === 'gridcell' &&
               Tree.named(focused[0]).startsWith('第5列第1行，'),
               `the focus after the new size: ${JSON.stringify(focused.map(Tree.named))}`);
+        // The stones stay; the new columns and row are empty.
+        const cells = cellNames(tree);
+        const fresh = cells.filter(name => /^第[678]列|第6行/.test(name));
+        check(cells.length === 48 && fresh.length === 48 - 25 &&
+              fresh.every(n => n.endsWith('，空')), `the cells at 8 x 6: ${cells}`);
     });
-    // The stones stay; the new columns and row are empty.
-    const cells = cellNames(tree);
-    const fresh = cells.filter(name => /^第[678]列|第6行/.test(name));
-    check(cells.length === 48 && fresh.length === 48 - 25 && fresh.every(n => n.endsWith('，空')),
-          `the cells at 8 x 6: ${cells}`);
 }
 
 // Each cell's element over its cell at a phone's size, where the page is scaled down: a touch
