@@ -15,8 +15,8 @@ Module.pageReader = (function () {
   // How long a focus is left to a reader before the next: a browser tells readers of a focus
   // only once the change is over, and of the last alone.
   const FOCUS_MS = 250;
-  // How long an element that has gone stays, out of the way: a reader that saw the element
-  // with its focus go before the new one took it stays on the old one's place, silent.
+  // How long an element that has gone stays, emptied: a reader that saw the element with its
+  // focus go before the new one took it stays on the old one's place, silent.
   const GONE_MS = 500;
 
   function canvas() {
@@ -282,10 +282,21 @@ Module.pageReader = (function () {
       if (stray !== live && stray.tagName !== 'STYLE' && !windows.includes(stray) &&
           !gone.includes(stray))
         gone.push(stray);
+    // Emptied at once: a reader, seeing an element like the one with its focus go, takes the
+    // new one in its place for the same and says nothing of it.
+    for (const element of gone)
+      if (!element.children.length) {
+        element.textContent = '';
+        element.removeAttribute('aria-label');
+      }
     if (gone.length)
       setTimeout(() => gone.forEach(element => {
-        if (elements.get(element.dataset.readerKey) !== element)
-          element.remove();
+        if (elements.get(element.dataset.readerKey) === element)
+          return;
+        // A key typed next goes to the canvas, not to the page's body, where nothing takes it.
+        if (element.contains(document.activeElement) && canvas())
+          canvas().focus({preventScroll: true});
+        element.remove();
       }), GONE_MS);
   }
 
