@@ -159,7 +159,15 @@ QJsonArray Union(const QJsonArray &Rects) {
     return {left, top, right - left, bottom - top};
 }
 
+// An element's key: its object's id, but a table's cell's place, which the cell keeps while
+// the program makes it anew (docs/accessibility.md, "In a browser").
 QString Key(QAccessibleInterface *Object) {
+    if (QAccessibleTableCellInterface *cell = Object->tableCellInterface())
+        if (QAccessibleInterface *table = cell->table())
+            return QStringLiteral("%1c%2,%3")
+                .arg(QAccessible::uniqueId(table))
+                .arg(cell->rowIndex())
+                .arg(cell->columnIndex());
     return QString::number(QAccessible::uniqueId(Object));
 }
 
@@ -335,7 +343,19 @@ protected:
     }
 
 private:
-    void Told(QAccessibleInterface *Focus) { Step('f', Key(Focus)); }
+    // A focus for the page; one on a new object for the element that has the focus (a cell
+    // told again: after a move, a refusal, a key at the edge) is a message of its name, as a
+    // reader passes over a focus on what it is on already.
+    void Told(QAccessibleInterface *Focus) {
+        const QString key = Key(Focus);
+        const QAccessible::Id id = QAccessible::uniqueId(Focus);
+        if (key == FToldKey && id != FToldId)
+            Step('a', Focus->text(QAccessible::Name));
+        else
+            Step('f', key);
+        FToldKey = key;
+        FToldId = id;
+    }
 
     void Step(char Kind, const QString &Text) {
         if (Kind == 'f' && !FSteps.empty() && FSteps.back() == std::pair(Kind, Text))
@@ -381,11 +401,8 @@ private:
             Walk(QAccessible::queryAccessibleInterface(window), shown, 0, walked);
         // Every focus the program told, in turn with its messages, ending where its focus is
         // now: a reader told the board and then its cell names the board first.
-        if (QAccessibleInterface *focus = Focus(); focus != nullptr && Key(focus) != FTold)
+        if (QAccessibleInterface *focus = Focus(); focus != nullptr && Key(focus) != FToldKey)
             Told(focus);
-        for (const auto &[kind, text] : FSteps)
-            if (kind == 'f')
-                FTold = text;
         QJsonArray steps;
         for (const auto &[kind, text] : FSteps)
             steps.append(QJsonArray{QString(QLatin1Char(kind)), text});
@@ -397,10 +414,11 @@ private:
     QTimer FSoon;
     QAccessible::Id FFocus = 0;
     bool FEnded = false;
-    // The focus last told the page.
-    QString FTold;
-    // What the program told since the last telling: focuses ('f', an object's key) and
-    // messages ('m', the text).
+    // The focus last told the page: its element and its object.
+    QString FToldKey;
+    QAccessible::Id FToldId = 0;
+    // What the program told since the last telling: focuses ('f', an element's key),
+    // messages ('m', the text) and a focus told again ('a', the object's name).
     std::vector<std::pair<char, QString>> FSteps;
 };
 

@@ -7,6 +7,8 @@ Module.pageReader = (function () {
   'use strict';
   let root = null;
   let live = null;
+  let again = null;
+  let watch = null;
   // The elements by key, as the program last told them.
   const elements = new Map();
   // What is still to be played of the program's last telling, and when.
@@ -56,6 +58,16 @@ Module.pageReader = (function () {
       Module.readerAct(id, action, text || '');
   }
 
+  // Passes a text the box was given by other means than the program (a reader) on to the
+  // program; whether there was one.
+  function typed(box) {
+    if (box.dataset.told === undefined || box.value === box.dataset.told)
+      return false;
+    box.dataset.told = box.value;
+    act(box, 'text', box.value);
+    return true;
+  }
+
   function start() {
     if (root)
       return;
@@ -85,6 +97,11 @@ Module.pageReader = (function () {
     live.setAttribute('aria-atomic', 'true');
     live.style.cssText = 'position: absolute; left: 0; top: 0; width: 1px; height: 1px; ' +
         'overflow: hidden;';
+    // The name of what has the focus, told again: a region of its own, so that it and the
+    // status after it are each spoken, before the other as a browser tells of changes in the
+    // page's order.
+    again = live.cloneNode();
+    root.appendChild(again);
     root.appendChild(live);
     document.body.appendChild(root);
     root.addEventListener('keydown', forwardKey);
@@ -102,8 +119,11 @@ Module.pageReader = (function () {
     });
     root.addEventListener('input', e => {
       if (e.target.tagName === 'INPUT')
-        act(e.target, 'text', e.target.value);
+        typed(e.target);
     });
+    // Firefox tells the page nothing when a reader replaces an edit box's text: the boxes are
+    // looked at four times a second.
+    watch = setInterval(() => root.querySelectorAll('input').forEach(typed), 250);
   }
 
   function attribute(element, name, value) {
@@ -166,8 +186,10 @@ Module.pageReader = (function () {
         element.getAttribute('tabindex') !== '-1')
       element.tabIndex = -1;
     if (node.t === 'input') {
-      if (element.value !== (node.v || ''))
+      // A reader's text not yet passed on goes first; otherwise the box shows the program's.
+      if (!typed(element) && element.value !== (node.v || ''))
         element.value = node.v || '';
+      element.dataset.told = element.value;
       attribute(element, 'aria-valuetext', node.r === 'spinbutton' ? node.v : null);
     }
     const [x, y, w, h] = node.b || [0, 0, 0, 0];
@@ -200,11 +222,11 @@ Module.pageReader = (function () {
     }
   }
 
-  function say(text) {
+  function say(text, region) {
     const message = document.createElement('p');
     message.style.margin = '0';
     message.textContent = text;
-    live.replaceChildren(message);
+    (region || live).replaceChildren(message);
   }
 
   // Onto the element of the program's focus, unless the page's focus is somewhere of its own
@@ -225,15 +247,34 @@ Module.pageReader = (function () {
   // The focuses and messages in their order. A focus that another follows at once gives way
   // to it; after one that moved, the next waits a moment, and what comes meanwhile waits
   // behind it.
+  function wait() {
+    later = setTimeout(() => {
+      later = null;
+      play([]);
+    }, FOCUS_MS);
+  }
+
   function play(more) {
     steps = steps.concat(more);
     if (later)
       return;
     while (steps.length) {
       const step = steps.shift();
+      // A message the program gave before a focus (the winning stone before the box) is left
+      // a moment to be spoken first.
       if (step[0] === 'm') {
-        say(step[1]);
+        say(step[1], live);
+        if (steps.length && steps[0][0] === 'f') {
+          wait();
+          return;
+        }
         continue;
+      }
+      // What has the focus, told again, is left to be spoken before what follows.
+      if (step[0] === 'a') {
+        say(step[1], again);
+        wait();
+        return;
       }
       if (steps.length && steps[0][0] === 'f')
         continue;
@@ -250,13 +291,10 @@ Module.pageReader = (function () {
       if (moved)
         steps.unshift(step);
       if (moved || focus(step[1])) {
-        later = setTimeout(() => {
-          later = null;
-          play([]);
-        }, FOCUS_MS);
+        wait();
         // Messages are not held: one told after this focus follows it.
         while (steps.length && steps[0][0] === 'm')
-          say(steps.shift()[1]);
+          say(steps.shift()[1], live);
         return;
       }
     }
@@ -269,7 +307,7 @@ Module.pageReader = (function () {
     const told = JSON.parse(json);
     const seen = new Set();
     const windows = told.w.map(node => build(node, [0, 0], seen));
-    arrange(root, windows, [root.firstChild, live]);
+    arrange(root, windows, [root.firstChild, again, live]);
     play(told.q);
     // What has gone goes a moment later, once the focus is on its new element.
     const gone = [];
@@ -279,7 +317,8 @@ Module.pageReader = (function () {
         elements.delete(key);
       }
     for (const stray of [...root.children])
-      if (stray !== live && stray.tagName !== 'STYLE' && !windows.includes(stray) &&
+      if (stray !== live && stray !== again && stray.tagName !== 'STYLE' &&
+          !windows.includes(stray) &&
           !gone.includes(stray))
         gone.push(stray);
     // Emptied at once: a reader, seeing an element like the one with its focus go, takes the
@@ -301,9 +340,12 @@ Module.pageReader = (function () {
   }
 
   function withdraw() {
+    if (watch)
+      clearInterval(watch);
+    watch = null;
     if (root)
       root.remove();
-    root = live = null;
+    root = live = again = null;
     elements.clear();
   }
 

@@ -103,7 +103,9 @@ blind_game() {
     done
     say_after space "第4列第3行，$one" "$notice请${two}出棋"
     reader_await dialog:Setting 0
-    refute_speech '棋盘'
+    # A browser's Orca names the table the focus comes back into, each time: a harness whose
+    # reader does so sets board_named_on_return.
+    [ -n "${board_named_on_return:-}" ] || refute_speech '棋盘'
 
     echo "开始:"
     speech_mark

@@ -145,6 +145,8 @@ await_exit() {
     atspi await 'push button:重新开始' >/dev/null || fail "the page does not offer to start again"
 }
 
+# Orca names a table whenever the focus comes into it from outside (its context on the web).
+board_named_on_return=1
 source "$here/../e2e/blind_game.sh"
 blind_game
 blind_game_end

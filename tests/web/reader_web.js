@@ -76,12 +76,13 @@ class Tree {
         return out;
     }
 
-    // The text of the live region the program speaks through.
-    live() {
+    // The text of a live region the program speaks through: the second for its messages, the
+    // first for the name of what has the focus, told again.
+    live(which = 1) {
         const regions = this.nodes.filter(n => Tree.role(n) === 'status' &&
                                                Tree.property(n, 'live') === 'polite');
-        check(regions.length === 1, `${regions.length} polite live regions, not one`);
-        return this.under(regions[0]).filter(n => Tree.role(n) === 'StaticText')
+        check(regions.length === 2, `${regions.length} polite live regions, not two`);
+        return this.under(regions[which]).filter(n => Tree.role(n) === 'StaticText')
             .map(Tree.named).join('');
     }
 
@@ -181,14 +182,16 @@ async function testKeys(game) {
                                ['Home', '第1列第3行，空'], ['End', '第5列第3行，空'],
                                ['Home', '第1列第3行，空']])
         await after(game, key, 'gridcell', name);
-    // At the edge again the focus goes to a new node, so that a reader speaks it again.
+    // At the edge the cell keeps its node and the focus, and its name is told again.
     const before = (await Tree.read(game.page)).focused()[0].backendDOMNodeId;
     await game.key('Left');
     await awaitTree(game.page, tree => {
         expect('gridcell', '第1列第3行，空')(tree);
-        check(tree.focused()[0].backendDOMNodeId !== before, 'Left at the edge kept the same node');
+        check(tree.focused()[0].backendDOMNodeId === before, 'Left at the edge moved the focus');
+        check(tree.live(0) === '第1列第3行，空', `told again: ${JSON.stringify(tree.live(0))}`);
     });
-    await after(game, 'Space', 'gridcell', `第1列第3行，${ONE}`, `请${TWO}出棋`);
+    const told = await after(game, 'Space', 'gridcell', `第1列第3行，${ONE}`, `请${TWO}出棋`);
+    check(told.live(0) === `第1列第3行，${ONE}`, `told again: ${JSON.stringify(told.live(0))}`);
     await after(game, 'Space', 'gridcell', `第1列第3行，${ONE}`, `${TWO}出棋错误,请重新出棋`);
     await after(game, 'Up', 'gridcell', '第1列第2行，空');
     await after(game, 'Space', 'gridcell', `第1列第2行，${TWO}`, `请${ONE}出棋`);
