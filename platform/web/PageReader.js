@@ -17,6 +17,8 @@ Module.pageReader = (function () {
   // How long a focus is left to a reader before the next: a browser tells readers of a focus
   // only once the change is over, and of the last alone.
   const FOCUS_MS = 250;
+  // How long a message is left to a reader before a focus that follows it.
+  const NOTICE_MS = 1000;
   // How long an element that has gone stays, emptied: a reader that saw the element with its
   // focus go before the new one took it stays on the old one's place, silent.
   const GONE_MS = 500;
@@ -38,6 +40,7 @@ Module.pageReader = (function () {
     const target = canvas();
     if (!target || e.target === target || e.target === root)
       return;
+    root.querySelectorAll('input').forEach(typed);
     const copy = new KeyboardEvent(e.type, {
       key: e.key, code: e.code, location: e.location, repeat: e.repeat,
       isComposing: e.isComposing, ctrlKey: e.ctrlKey, shiftKey: e.shiftKey, altKey: e.altKey,
@@ -111,6 +114,8 @@ Module.pageReader = (function () {
     for (const type of ['cut', 'copy', 'paste'])
       root.addEventListener(type, e => e.preventDefault());
     root.addEventListener('click', e => {
+      // A text given just before, by the same reader, comes first.
+      root.querySelectorAll('input').forEach(typed);
       const element = e.target.closest('[data-reader-id]');
       if (element && root.contains(element)) {
         e.preventDefault();
@@ -247,11 +252,11 @@ Module.pageReader = (function () {
   // The focuses and messages in their order. A focus that another follows at once gives way
   // to it; after one that moved, the next waits a moment, and what comes meanwhile waits
   // behind it.
-  function wait() {
+  function wait(ms) {
     later = setTimeout(() => {
       later = null;
       play([]);
-    }, FOCUS_MS);
+    }, ms || FOCUS_MS);
   }
 
   function play(more) {
@@ -261,11 +266,11 @@ Module.pageReader = (function () {
     while (steps.length) {
       const step = steps.shift();
       // A message the program gave before a focus (the winning stone before the box) is left
-      // a moment to be spoken first.
+      // a second to be spoken first, as the program leaves a desktop's reader up to a second.
       if (step[0] === 'm') {
         say(step[1], live);
         if (steps.length && steps[0][0] === 'f') {
-          wait();
+          wait(NOTICE_MS);
           return;
         }
         continue;
