@@ -40,7 +40,6 @@ Module.pageReader = (function () {
     const target = canvas();
     if (!target || e.target === target || e.target === root)
       return;
-    root.querySelectorAll('input').forEach(typed);
     const copy = new KeyboardEvent(e.type, {
       key: e.key, code: e.code, location: e.location, repeat: e.repeat,
       isComposing: e.isComposing, ctrlKey: e.ctrlKey, shiftKey: e.shiftKey, altKey: e.altKey,
