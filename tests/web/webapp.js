@@ -15,6 +15,27 @@ const SOURCE = path.join(__dirname, '..', '..');
 const NAME = 'FiveGame';
 const DESKTOP = {width: 1280, height: 800};
 
+// A plain static server of the site, Python's own, as any host would serve the package: no
+// types beyond its own, no compression, no headers of ours.
+function plainServer(site, port = 0) {
+    const server = childProcess.spawn(
+        '/usr/bin/python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1',
+                             '--directory', site], {stdio: ['ignore', 'pipe', 'ignore']});
+    process.on('exit', () => server.kill());
+    const ended = new Promise(done => server.on('exit', done));
+    return new Promise((resolve, reject) => {
+        let told = '';
+        server.stdout.on('data', data => {
+            told += data;
+            const m = /port (\d+)/.exec(told);
+            if (m)
+                resolve({address: `http://127.0.0.1:${m[1]}/`, port: Number(m[1]),
+                         stop: () => { server.kill(); return ended; }});
+        });
+        server.on('exit', code => reject(new Error(`the static server ended (${code})`)));
+    });
+}
+
 // The program's folder a page loads from (its name is its files' digest).
 function programFolder(site) {
     const found = fs.readdirSync(site).filter(f => /^FiveGame-[0-9a-f]{16}$/.test(f));
@@ -106,11 +127,12 @@ async function testInstallable(page, address) {
 }
 
 // A first visit; the network cut; the page again, and a game won on it; a new build served:
-// the next visit with a network is the new build's, and nothing of the old one is kept.
+// the next visit with a network is the new build's, and nothing of the old one is kept. All
+// from a plain static server.
 async function testOffline(browsers, build, win) {
     const site = fs.mkdtempSync(path.join(os.tmpdir(), 'fivegame-site-'));
     const first = makeSite(build, site, 'first');
-    let server = await serve(site);
+    let server = await plainServer(site);
     const {address, port} = server;
     const page = await browsers.page({...DESKTOP, fresh: true, framed: false});
     const chromium = browsers.engine === 'chromium';
@@ -132,7 +154,7 @@ async function testOffline(browsers, build, win) {
         const second = makeSite(build, site, 'second');
         check(second !== first && !fs.existsSync(path.join(site, first)),
               'the new build has the old one\'s folder');
-        server = await serve(site, port);
+        server = await plainServer(site, port);
         await Game.open(page, address);
         const loader = await page.evaluate(
             "document.querySelector('script[src$=\"qtloader.js\"]').getAttribute('src')");
