@@ -127,7 +127,9 @@ def main():
             {"src": f"{name}.svg", "sizes": "any", "type": "image/svg+xml"}]) + "\n    ]"})
     write_if_changed(os.path.join(out, f"{name}.webmanifest"), manifest)
 
-    download = sum(os.path.getsize(f) for f in program[1:])
+    # From the folder made: the program's own may have been an old folder, gone now.
+    download = sum(os.path.getsize(os.path.join(out, folder, os.path.basename(f)))
+                   for f in program[1:])
     page = fill(os.path.join(templates, "page.html.in"), {
         "FIVEGAME_PAGE": name,
         "FIVEGAME_FOLDER": folder,

@@ -52,12 +52,17 @@ function pageFiles(site) {
             ...fs.readdirSync(path.join(site, folder)).map(f => `${folder}/${f}`)];
 }
 
-// A site made from the build's program; a stamp of another text stands for another build.
+// A site made from the build's program; a stamp of another text stands for another build. Its
+// files are a day old, as an unpacked package's are: a host that names no lifetime lets the
+// browser's HTTP cache take such a file for fresh for a while.
 function makeSite(build, site, stamp) {
     childProcess.execFileSync('/usr/bin/python3', [
         path.join(SOURCE, 'cmake', 'web', 'page.py'), site, NAME, build,
         path.join(SOURCE, 'cmake', 'web'), path.join(SOURCE, 'data', 'org.example.FiveGame.svg'),
         '--title', '五子棋', '--stamp', stamp], {stdio: ['ignore', 'ignore', 'inherit']});
+    const dayAgo = new Date(Date.now() - 24 * 3600 * 1000);
+    for (const file of pageFiles(site).concat([`${NAME}.sw.js`]))
+        fs.utimesSync(path.join(site, file), dayAgo, dayAgo);
     return programFolder(site);
 }
 
