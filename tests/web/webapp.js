@@ -67,21 +67,22 @@ function makeSite(build, site, stamp) {
 }
 
 // Waits until the page's service worker is active, and what the browser keeps of the origin is
-// exactly the site's files, in the cache named after the program's folder. (A page in a frame,
-// as WebKit's are, is not the worker's until it is loaded again: the frame's document was not.)
-async function waitKept(page, address, site, seconds = 30) {
+// exactly the site's files, in the cache named after the program's folder and the site's (and
+// the caches named besides, which are not the game's). (A page in a frame, as WebKit's are, is
+// not the worker's until it is loaded again: the frame's document was not.)
+async function waitKept(page, address, site, besides = [], seconds = 30) {
     const folder = programFolder(site);
     const expected = pageFiles(site).map(f => new URL(f, address).href).sort();
     const kept = `(async () => {
         const worker = await navigator.serviceWorker.getRegistration();
         if (!worker || !worker.active || worker.active.state != 'activated')
             return 'no service worker';
-        const names = await caches.keys();
+        const names = (await caches.keys()).filter(n => !${JSON.stringify(besides)}.includes(n));
         const urls = names.length != 1 ? [] :
             (await (await caches.open(names[0])).keys()).map(r => r.url).sort();
         return JSON.stringify([names, urls]);
     })()`;
-    const want = JSON.stringify([[folder], expected]);
+    const want = JSON.stringify([[`${folder} ${address}`], expected]);
     const deadline = Date.now() + seconds * 1000;
     let got;
     while ((got = await page.evaluate(kept)) !== want) {
@@ -156,6 +157,9 @@ async function testOffline(browsers, build, win) {
         await game.gone('Fivegame');
         if (chromium)
             await page.setOffline(false);
+        // Another app's cache on the same origin, which the game's new build must leave alone.
+        await page.evaluate("caches.open('another app').then(c => c.put('/elsewhere', " +
+                            "new Response('theirs')))");
         const second = makeSite(build, site, 'second');
         check(second !== first && !fs.existsSync(path.join(site, first)),
               'the new build has the old one\'s folder');
@@ -164,7 +168,8 @@ async function testOffline(browsers, build, win) {
         const loader = await page.evaluate(
             "document.querySelector('script[src$=\"qtloader.js\"]').getAttribute('src')");
         check(loader === `${second}/qtloader.js`, `the next visit loaded ${loader}`);
-        await waitKept(page, address, site);
+        await waitKept(page, address, site, ['another app']);
+        check(await page.evaluate("caches.has('another app')"), "another app's cache is gone");
     } finally {
         await page.close();
         await server.stop();
