@@ -40,10 +40,7 @@ def read(path):
         return file.read()
 
 
-def write_if_changed(path, data):
-    """Leaves a file that already says this alone (its time too, for the build's sake)."""
-    if os.path.exists(path) and read(path) == data:
-        return
+def write(path, data):
     with open(path + ".new", "wb") as file:
         file.write(data)
     os.replace(path + ".new", path)
@@ -115,7 +112,7 @@ def main():
 
     svg = os.path.join(out, f"{name}.svg")
     if os.path.abspath(icon) != os.path.abspath(svg):
-        write_if_changed(svg, read(icon))
+        write(svg, read(icon))
     pngs = icons(out, name, icon)
 
     manifest = fill(os.path.join(templates, "manifest.json.in"), {
@@ -125,7 +122,7 @@ def main():
             *({"src": os.path.basename(png), "sizes": f"{size}x{size}", "type": "image/png"}
               for png, size in zip(pngs, ICON_SIZES)),
             {"src": f"{name}.svg", "sizes": "any", "type": "image/svg+xml"}]) + "\n    ]"})
-    write_if_changed(os.path.join(out, f"{name}.webmanifest"), manifest)
+    write(os.path.join(out, f"{name}.webmanifest"), manifest)
 
     # From the folder made: the program's own may have been an old folder, gone now.
     download = sum(os.path.getsize(os.path.join(out, folder, os.path.basename(f)))
@@ -135,7 +132,7 @@ def main():
         "FIVEGAME_FOLDER": folder,
         "FIVEGAME_DOWNLOAD_BYTES": str(download),
     })
-    write_if_changed(os.path.join(out, f"{name}.html"), page)
+    write(os.path.join(out, f"{name}.html"), page)
 
     stable = [f"{name}.html", f"{name}.webmanifest", f"{name}.svg"] + \
         [os.path.basename(png) for png in pngs]
@@ -146,7 +143,7 @@ def main():
         "FIVEGAME_STABLE": json.dumps(stable),
         "FIVEGAME_PROGRAM": json.dumps([f"{folder}/{os.path.basename(f)}" for f in program]),
     })
-    write_if_changed(os.path.join(out, f"{name}.sw.js"), worker)
+    write(os.path.join(out, f"{name}.sw.js"), worker)
 
 
 if __name__ == "__main__":
