@@ -458,9 +458,14 @@ async function selectAllAndType(game, title, index, open, digit) {
     await game.press(command(shown, 'Select All', '全选'));
     await game.page.waitFor("!pageWindows().some(w => w.kind == 'menu')", 5, 'the menu to close');
     checkKeyboardWith(await game.windows(), title, 'the menu closed');
-    if (game.page.touch)
+    if (game.page.touch) {
+        // A phone's keyboard comes back a moment after the menu has gone; the player types
+        // on it once it shows.
+        await game.page.waitFor(
+            "document.activeElement && document.activeElement.tagName == 'INPUT'", 5,
+            "the phone's keyboard to come back");
         await game.page.insertText(digit);
-    else
+    } else
         await game.page.type(digit);
     await waitEdit(game, title, index, digit, `${digit} typed after Select All`);
 }
