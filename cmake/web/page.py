@@ -118,7 +118,7 @@ def main():
     manifest = fill(os.path.join(templates, "manifest.json.in"), {
         "FIVEGAME_PAGE": name,
         "FIVEGAME_TITLE": json.dumps(title, ensure_ascii=False),
-        "FIVEGAME_ICONS": "[\n        " + ",\n        ".join(json.dumps(icon) for icon in [
+        "FIVEGAME_ICONS": "[\n        " + ",\n        ".join(json.dumps(entry) for entry in [
             *({"src": os.path.basename(png), "sizes": f"{size}x{size}", "type": "image/png"}
               for png, size in zip(pngs, ICON_SIZES)),
             {"src": f"{name}.svg", "sizes": "any", "type": "image/svg+xml"}]) + "\n    ]"})
