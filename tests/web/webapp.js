@@ -8,33 +8,12 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve} = require('./server');
+const {serve, servePlain} = require('./server');
 const {Game, check, same} = require('./game');
 
 const SOURCE = path.join(__dirname, '..', '..');
 const NAME = 'FiveGame';
 const DESKTOP = {width: 1280, height: 800};
-
-// A plain static server of the site, Python's own, as any host would serve the package: no
-// types beyond its own, no compression, no headers of ours.
-function plainServer(site, port = 0) {
-    const server = childProcess.spawn(
-        '/usr/bin/python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1',
-                             '--directory', site], {stdio: ['ignore', 'pipe', 'ignore']});
-    process.on('exit', () => server.kill());
-    const ended = new Promise(done => server.on('exit', done));
-    return new Promise((resolve, reject) => {
-        let told = '';
-        server.stdout.on('data', data => {
-            told += data;
-            const m = /port (\d+)/.exec(told);
-            if (m)
-                resolve({address: `http://127.0.0.1:${m[1]}/`, port: Number(m[1]),
-                         stop: () => { server.kill(); return ended; }});
-        });
-        server.on('exit', code => reject(new Error(`the static server ended (${code})`)));
-    });
-}
 
 // The program's folder a page loads from (its name is its files' digest).
 function programFolder(site) {
@@ -138,7 +117,7 @@ async function testInstallable(page, address) {
 async function testOffline(browsers, build, win) {
     const site = fs.mkdtempSync(path.join(os.tmpdir(), 'fivegame-site-'));
     const first = makeSite(build, site, 'first');
-    let server = await plainServer(site);
+    let server = await servePlain(site);
     const {address, port} = server;
     const page = await browsers.page({...DESKTOP, fresh: true, framed: false});
     const chromium = browsers.engine === 'chromium';
@@ -163,7 +142,7 @@ async function testOffline(browsers, build, win) {
         const second = makeSite(build, site, 'second');
         check(second !== first && !fs.existsSync(path.join(site, first)),
               'the new build has the old one\'s folder');
-        server = await plainServer(site, port);
+        server = await servePlain(site, port);
         await Game.open(page, address);
         const loader = await page.evaluate(
             "document.querySelector('script[src$=\"qtloader.js\"]').getAttribute('src')");
