@@ -9,11 +9,18 @@ get_target_property(qt_platform_options Qt6::Platform INTERFACE_LINK_OPTIONS)
 list(FILTER qt_platform_options EXCLUDE REGEX "DISABLE_EXCEPTION_CATCHING|ASYNCIFY_IMPORTS")
 set_property(TARGET Qt6::Platform PROPERTY INTERFACE_LINK_OPTIONS "${qt_platform_options}")
 
-# A program as a page: TARGET.html, its icon TARGET.svg and Qt's loader beside TARGET.js and
-# TARGET.wasm, in the build tree's top folder.
+# A program as a page, in the build tree's top folder: TARGET.html with its icons, its web app
+# manifest and its service worker, and Qt's loader, TARGET.js and TARGET.wasm in a folder named
+# by their digest (cmake/web/page.py, with rsvg-convert for the icons), made anew whenever the
+# program is. TITLE is the name the app is installed under. The TARGET_page target makes it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 function(fivegame_web_program target)
+    cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE" "")
+    if(NOT page_TITLE)
+        set(page_TITLE ${target})
+    endif()
     target_link_options(${target} PRIVATE
-        # For size first: the page is downloaded on every visit.
+        # For size first: the page is downloaded on every first visit.
         -Oz
         -sASYNCIFY
         -sASYNCIFY_IMPORTS=qt_asyncify_suspend_js,qt_asyncify_resume_js,modal_loop_wait
@@ -31,16 +38,21 @@ function(fivegame_web_program target)
         -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16
         -sINITIAL_MEMORY=50MB)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    set(FIVEGAME_PAGE ${target})
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/web/page.html.in ${CMAKE_BINARY_DIR}/${target}.html
-                   @ONLY)
-    configure_file(${PROJECT_SOURCE_DIR}/data/org.example.FiveGame.svg
-                   ${CMAKE_BINARY_DIR}/${target}.svg COPYONLY)
     configure_file(${QT6_INSTALL_PREFIX}/plugins/platforms/qtloader.js
                    ${CMAKE_BINARY_DIR}/qtloader.js COPYONLY)
+    set(web ${PROJECT_SOURCE_DIR}/cmake/web)
+    set(icon ${PROJECT_SOURCE_DIR}/data/org.example.FiveGame.svg)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${target}.html ${CMAKE_BINARY_DIR}/${target}.sw.js
+        COMMAND ${Python3_EXECUTABLE} ${web}/page.py ${CMAKE_BINARY_DIR} ${target}
+                ${CMAKE_BINARY_DIR} ${web} ${icon} --title ${page_TITLE}
+        DEPENDS ${target} ${CMAKE_BINARY_DIR}/qtloader.js ${web}/page.py ${web}/page.html.in
+                ${web}/manifest.json.in ${web}/service-worker.js.in ${icon}
+        VERBATIM)
+    add_custom_target(${target}_page ALL
+        DEPENDS ${CMAKE_BINARY_DIR}/${target}.html ${CMAKE_BINARY_DIR}/${target}.sw.js)
 endfunction()
 
-fivegame_web_program(FiveGame)
+fivegame_web_program(FiveGame TITLE 五子棋)
 # The title rule's program file (platform/web/ProgramFile.cpp).
 set_property(SOURCE platform/web/ProgramFile.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              "FIVEGAME_PROGRAM_FILE=\"$<TARGET_FILE_BASE_NAME:FiveGame>.wasm\"")
@@ -67,7 +79,6 @@ qt_add_resources(platform toolkit_paths PREFIX /qt/etc BASE platform/web FILES p
 find_program(FIVEGAME_PYFTSUBSET pyftsubset)
 find_file(FIVEGAME_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy
           NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 if(NOT FIVEGAME_PYFTSUBSET OR NOT FIVEGAME_CJK_FONT)
     message(FATAL_ERROR "pyftsubset and WenQuanYi Micro Hei make the Chinese font inside the "
                         "program (Debian: fonttools, fonts-wqy-microhei; scripts/setup --web)")
@@ -93,12 +104,19 @@ add_custom_command(OUTPUT ${font_dir}/cjk.ttf
 qt_add_resources(platform web_font PREFIX /platform/web BASE ${font_dir}
     FILES ${font_dir}/cjk.ttf)
 
-# The folder a static web host serves as it is (scripts/package-web).
+# The folder a static web host serves as it is (scripts/package-web), with brotli's copies of
+# its files beside them.
+find_program(FIVEGAME_BROTLI brotli)
+if(NOT FIVEGAME_BROTLI)
+    message(FATAL_ERROR "brotli packs the web package's files (Debian: brotli; "
+                        "scripts/setup --web)")
+endif()
 add_custom_target(package_web
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
             -DNAME=FiveGame-${PROJECT_VERSION}-web
             -DREADME=${PROJECT_SOURCE_DIR}/README.md
             -DLICENSE=${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+            -DBROTLI=${FIVEGAME_BROTLI}
             -P ${PROJECT_SOURCE_DIR}/cmake/web/Package.cmake
-    DEPENDS FiveGame
+    DEPENDS FiveGame_page
     VERBATIM)

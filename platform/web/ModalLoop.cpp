@@ -26,8 +26,9 @@ EM_JS(void, modal_loop_wait, (int depth), {
         return;
     const loop = Module.modalLoops[depth];
     loop.stack = Asyncify.currData;
-    // Kept here rather than in Asyncify's one slot once the stack is aside: calls into the
-    // program from the page (embind's) take a filled slot for a call of theirs that waits.
+    // The stack put aside is kept with its loop, and Asyncify's one slot for it emptied: a
+    // call into the program from the page (an embind function) that found the slot filled
+    // would take itself for the call that waits, and fail.
     queueMicrotask(function() {
         if (Asyncify.currData === loop.stack && Asyncify.state === Asyncify.State.Normal)
             Asyncify.currData = null;

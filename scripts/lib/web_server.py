@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Serves a folder on 127.0.0.1, as a static web host would serve the web build: each file
 with the type a browser asks for (application/wasm for WebAssembly, which the browser compiles
-while it downloads only under that type), gzipped for a browser that accepts it. Used by
+while it downloads only under that type), in brotli or gzip for a browser that accepts it: the
+file's .br or .gz copy beside it where there is one (the package's), else packed here once. Used by
 scripts/play-web, the browser test and the benchmark; the test also serves its own pages beside
 the build's (--also).
 
@@ -11,6 +12,7 @@ import functools
 import gzip
 import http.server
 import os
+import subprocess
 import sys
 import threading
 
@@ -19,13 +21,29 @@ TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
     ".txt": "text/plain; charset=utf-8",
 }
+# What is worth packing; an image is packed already.
+PACKED = (".html", ".js", ".wasm", ".svg", ".webmanifest", ".txt")
+
+
+def brotli(data):
+    # Quality 9 rather than the package's best: a first request should not wait half a minute.
+    return subprocess.run(["brotli", "-c", "-q", "9"], input=data, stdout=subprocess.PIPE,
+                          check=True).stdout
+
+
+def packer(encoding):
+    if encoding == "br":
+        return brotli
+    return lambda data: gzip.compress(data, compresslevel=9, mtime=0)
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
-    # A file's gzipped bytes, by path and change time: made once, however often it is asked.
+    # A file's packed bytes, by encoding, path and change time: made once, however often asked.
     compressed = {}
     lock = threading.Lock()
 
@@ -45,28 +63,42 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return found
 
     def end_headers(self):
-        # Nothing of the page is kept between visits: every load is a first one.
+        # Nothing of the page is kept by the browser's HTTP cache: a load that the page's
+        # service worker does not answer is a first one.
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def encoding(self, path):
+        accepted = [part.split(";")[0].strip()
+                    for part in self.headers.get("Accept-Encoding", "").split(",")]
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if encoding in accepted:
+                return encoding, suffix
+        return None, None
+
     def do_GET(self):
         path = self.translate_path(self.path)
-        if (not os.path.isfile(path) or
-                "gzip" not in self.headers.get("Accept-Encoding", "")):
+        encoding, suffix = self.encoding(path)
+        if not os.path.isfile(path) or not path.endswith(PACKED) or not encoding:
             super().do_GET()
             return
-        stat = os.stat(path)
-        key = (path, stat.st_mtime_ns, stat.st_size)
-        with self.lock:
-            body = self.compressed.get(key)
-            if body is None:
-                with open(path, "rb") as source:
-                    body = gzip.compress(source.read(), compresslevel=9, mtime=0)
-                self.compressed[key] = body
+        if os.path.isfile(path + suffix):
+            with open(path + suffix, "rb") as packed:
+                body = packed.read()
+        else:
+            stat = os.stat(path)
+            key = (encoding, path, stat.st_mtime_ns, stat.st_size)
+            with self.lock:
+                body = self.compressed.get(key)
+                if body is None:
+                    with open(path, "rb") as source:
+                        body = packer(encoding)(source.read())
+                    self.compressed[key] = body
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         self.wfile.write(body)
 

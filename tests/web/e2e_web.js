@@ -10,6 +10,7 @@ const path = require('path');
 const {Browsers, sleep} = require('./engines');
 const {serve} = require('./server');
 const {Game, Failure, check, same, RED, BLACK, YELLOW, WHITE, GREEN, CLIENT} = require('./game');
+const {testStored, testInstallable, testOffline, testDownloadShown} = require('./webapp');
 
 const DESKTOP = {width: 1280, height: 800};
 // The main window's frame in its own pixels: the client area below its menu bar and the menu.
@@ -183,7 +184,12 @@ async function testSettings(game, page) {
     await game.gone('选择颜色');
     setting = await game.window('Setting');
     const swatch = game.item(setting, '线条颜色').rect;
-    let shot = await game.shot();
+    // The dialog is drawn again once the chooser's loop has returned.
+    let shot;
+    const drawn = Date.now() + 2000;
+    while (!same((shot = await game.shot()).at(swatch[0] + 1, swatch[1] + 1), GREEN) &&
+           Date.now() < drawn)
+        await sleep(50);
     check(same(shot.at(swatch[0] + 1, swatch[1] + 1), GREEN),
           "the line colour's swatch is not green");
     check(same(await game.grid(RED, shot), [5, 5]), "the board's lines changed before 确定");
@@ -257,21 +263,6 @@ async function testBlog(game, page) {
     await page.closeOthers();
     check(await page.evaluate('document.title') === 'Form1', "the game's page went away");
     check((await game.windows())[0].title === 'Form1', 'the game stopped with the new tab');
-}
-
-async function testNothingStored(page) {
-    // First: asking the caches below makes Firefox keep their empty list. WebKitGTK's
-    // MiniBrowser has no storage manager to ask.
-    const usage = await page.evaluate(
-        "navigator.storage ? navigator.storage.estimate().then(e => e.usage) : 0");
-    check(usage === 0, `the origin uses ${usage} bytes`);
-    check(await page.evaluate('document.cookie') === '', 'a cookie was set');
-    check(await page.evaluate('localStorage.length + sessionStorage.length') === 0,
-          "something is in the page's storage");
-    check(await page.evaluate(
-              "'databases' in indexedDB ? indexedDB.databases().then(d => d.length) : 0") === 0,
-          'an IndexedDB database was made');
-    check(await page.evaluate('caches.keys().then(k => k.length)') === 0, 'a cache was made');
 }
 
 async function testExit(game, page) {
@@ -467,9 +458,14 @@ async function selectAllAndType(game, title, index, open, digit) {
     await game.press(command(shown, 'Select All', '全选'));
     await game.page.waitFor("!pageWindows().some(w => w.kind == 'menu')", 5, 'the menu to close');
     checkKeyboardWith(await game.windows(), title, 'the menu closed');
-    if (game.page.touch)
+    if (game.page.touch) {
+        // A phone's keyboard comes back a moment after the menu has gone; the player types
+        // on it once it shows.
+        await game.page.waitFor(
+            "document.activeElement && document.activeElement.tagName == 'INPUT'", 5,
+            "the phone's keyboard to come back");
         await game.page.insertText(digit);
-    else
+    } else
         await game.page.type(digit);
     await waitEdit(game, title, index, digit, `${digit} typed after Select All`);
 }
@@ -577,6 +573,14 @@ async function main() {
     let ran = 0;
     let page, game;
     try {
+        // What only Chromium's DevTools can tell or do: its verdict on installing, a slow
+        // network.
+        const chromiumOnly = step => {
+            if (engine === 'chromium')
+                return step();
+            console.log(`  only Chromium tells this; not tried in ${engine}`);
+            return null;
+        };
         page = await browsers.page(DESKTOP);
         game = await Game.open(page, server.address);
         // A step whose failure leaves the page where no later step could start stops the run.
@@ -589,7 +593,8 @@ async function main() {
             ['settings', () => testSettings(game, page), true],
             ['settings again', () => testSettingsAgain(game), true],
             ['我的博客', () => testBlog(game, page)],
-            ['nothing stored', () => testNothingStored(page)],
+            ['stored', () => testStored(page, server.address, build)],
+            ['installable', () => chromiumOnly(() => testInstallable(page, server.address))],
             ['退出', () => testExit(game, page), true],
             ['console', () => checkConsole(page)],
             ['language', () => testLanguage(browsers, server.address)],
@@ -606,6 +611,8 @@ async function main() {
             ['edit menus', () => testEditMenus(browsers, server.address)],
             ['copy and paste', () => testCopyPaste(browsers, server.address)],
             ['without WebGL', () => testWithoutWebGL(browsers, server.address)],
+            ['offline', () => testOffline(browsers, build, winForPlayerOne)],
+            ['download shown', () => chromiumOnly(() => testDownloadShown(browsers, build))],
         ];
         for (const [name, step, stops] of steps) {
             if (only.length && !only.includes(name))

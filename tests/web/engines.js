@@ -356,8 +356,19 @@ class PuppeteerPage extends Page {
         await this.page.bringToFront();
     }
 
+    // The network as the page sees it cut, or given back (Chromium's emulation).
+    async setOffline(offline) {
+        if (!this.cdp)
+            throw new Error(`${this.browser.engine} cannot cut the network of one page`);
+        await this.cdp.send('Network.enable');
+        await this.cdp.send('Network.emulateNetworkConditions', {
+            offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    }
+
     async close() {
         await this.page.close();
+        if (this.context)
+            await this.context.close();
     }
 }
 
@@ -378,13 +389,30 @@ class WebDriverPage extends Page {
         super(options);
         this.browser = browser;
         this.driver = browser.driver;
+        this.options = options;
+    }
+
+    // Back from the window's own document to the page's.
+    async intoPage() {
+        if (this.framed !== false)
+            await this.driver.switchTo().frame(0);
     }
 
     async setUp() {
         this.main = await this.driver.getWindowHandle();
+        this.framed = this.options.framed;
     }
 
     async go(url) {
+        if (this.framed === false) {
+            // The page itself, at the window's size, where a frame would change what is tried
+            // (a service worker serves the frame's own page too).
+            await this.driver.switchTo().defaultContent();
+            await bounded(this.driver.get(url), 60, `${url} to load`);
+            [this.width, this.height] = await this.driver.executeScript(
+                'return [innerWidth, innerHeight]');
+            return;
+        }
         // The browser test's frame page, served beside the page (tests/web/pages).
         const where = new URL(url);
         const frame = `${where.origin}/framed.html#` +
@@ -392,7 +420,7 @@ class WebDriverPage extends Page {
                                `${this.width}x${this.height}`);
         await this.driver.switchTo().defaultContent();
         await bounded(this.driver.get(frame), 60, `${url} to load`);
-        await this.driver.switchTo().frame(0);
+        await this.intoPage();
         await this.waitFor("document.readyState == 'complete' && location.href == 'about:srcdoc'",
                            60, `${url} to load`);
     }
@@ -437,7 +465,7 @@ class WebDriverPage extends Page {
         await this.driver.switchTo().defaultContent();
         const [left, top, bars] = await this.driver.executeScript(
             'return [screenX, screenY, outerHeight - innerHeight]');
-        await this.driver.switchTo().frame(0);
+        await this.intoPage();
         const r = this.ratio;
         childProcess.execFileSync(
             executable('FIVEGAME_XDOTOOL', ['xdotool'], 'xdotool'),
@@ -492,7 +520,7 @@ class WebDriverPage extends Page {
         await this.driver.executeScript(
             `const f = document.getElementById('page'); f.style.width = '${width}px';` +
             ` f.style.height = '${height}px';`);
-        await this.driver.switchTo().frame(0);
+        await this.intoPage();
     }
 
     async screenshot() {
@@ -502,11 +530,14 @@ class WebDriverPage extends Page {
                              Math.round(this.height * this.ratio));
     }
 
-    // What the page said, kept by the frame (tests/web/pages/framed.html).
+    // What the page said, kept by the frame (tests/web/pages/framed.html); unframed, nothing
+    // tells it.
     async messages() {
+        if (this.framed === false)
+            return [];
         await this.driver.switchTo().defaultContent();
         const said = await this.driver.executeScript('return window.pageConsole || []');
-        await this.driver.switchTo().frame(0);
+        await this.intoPage();
         return said;
     }
 
@@ -521,7 +552,7 @@ class WebDriverPage extends Page {
             await this.driver.close();
         }
         await this.driver.switchTo().window(this.main);
-        await this.driver.switchTo().frame(0);
+        await this.intoPage();
     }
 
     async close() {
@@ -641,7 +672,12 @@ class Browser {
             await page.setUp();
             return page;
         }
-        const page = new PuppeteerPage(this, await this.puppeteer.newPage(), options);
+        // A page of its own browser context has nothing of the others': no service worker,
+        // no cache.
+        const context = options.fresh ? await this.puppeteer.createBrowserContext() : null;
+        const page = new PuppeteerPage(this, await (context || this.puppeteer).newPage(),
+                                       options);
+        page.context = context;
         await page.setUp();
         return page;
     }

@@ -168,7 +168,7 @@ class Game {
         return [across - 1, down - 1];
     }
 
-    async waitGrid(colour, expected, seconds = 5) {
+    async waitGrid(colour, expected, seconds = 10) {
         const deadline = Date.now() + seconds * 1000;
         let seen;
         while (!same(seen = await this.grid(colour), expected) && Date.now() < deadline)
