@@ -53,6 +53,23 @@ Module.pageReader = (function () {
       e.preventDefault();
   }
 
+  // A key with nothing focused is the canvas's: a click on the canvas can take the focus off an
+  // element here and leave it on no element at all.
+  function forwardStray(e) {
+    if (e.target === document.body || e.target === document.documentElement)
+      forwardKey(e);
+  }
+
+  function keepKeys(e) {
+    if (e.relatedTarget)
+      return;
+    setTimeout(() => {
+      const now = document.activeElement;
+      if (root && (!now || now === document.body) && canvas())
+        canvas().focus({preventScroll: true});
+    });
+  }
+
   // The program carries out what a reader does to an element, from its own event loop.
   function act(element, action, text) {
     const id = Number(element.dataset.readerId);
@@ -108,6 +125,9 @@ Module.pageReader = (function () {
     document.body.appendChild(root);
     root.addEventListener('keydown', forwardKey);
     root.addEventListener('keyup', forwardKey);
+    root.addEventListener('focusout', keepKeys);
+    document.addEventListener('keydown', forwardStray);
+    document.addEventListener('keyup', forwardStray);
     // The program's own clipboard handling has had these (on the document, first); the edit
     // boxes here do nothing of their own with them.
     for (const type of ['cut', 'copy', 'paste'])
@@ -347,6 +367,8 @@ Module.pageReader = (function () {
     if (watch)
       clearInterval(watch);
     watch = null;
+    document.removeEventListener('keydown', forwardStray);
+    document.removeEventListener('keyup', forwardStray);
     if (root)
       root.remove();
     root = live = again = null;
