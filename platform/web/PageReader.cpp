@@ -443,9 +443,15 @@ void Act(unsigned Id, const std::string &Action, const std::string &Text) {
                 return;
             }
             QAccessibleActionInterface *actions = object->actionInterface();
+            const QStringList names =
+                actions != nullptr ? actions->actionNames() : QStringList();
+            if (Action == "focus") {
+                if (names.contains(QAccessibleActionInterface::setFocusAction()))
+                    actions->doAction(QAccessibleActionInterface::setFocusAction());
+                return;
+            }
             if (actions == nullptr)
                 return;
-            const QStringList names = actions->actionNames();
             for (const QString &wanted : {QAccessibleActionInterface::pressAction(),
                                           QAccessibleActionInterface::toggleAction(),
                                           QAccessibleActionInterface::showMenuAction(),

@@ -14,6 +14,10 @@ Module.pageReader = (function () {
   // What is still to be played of the program's last telling, and when.
   let steps = [];
   let later = null;
+  // The element of the program's focus, as last told, and whether the page is moving the
+  // focus itself.
+  let programFocus = null;
+  let moving = false;
   // How long a focus is left to a reader before the next: a browser tells readers of a focus
   // only once the change is over, and of the last alone.
   const FOCUS_MS = 250;
@@ -141,6 +145,14 @@ Module.pageReader = (function () {
         act(element, 'press');
       }
     });
+    // A reader that moves the focus itself (onto an edit box to type into it, say) moves the
+    // program's, so that the keys typed next are the box's.
+    root.addEventListener('focusin', e => {
+      const element = e.target.closest('[data-reader-id]');
+      if (!moving && element && root.contains(element) &&
+          element.dataset.readerKey !== programFocus)
+        act(element, 'focus');
+    });
     root.addEventListener('input', e => {
       if (e.target.tagName === 'INPUT')
         typed(e.target);
@@ -264,7 +276,12 @@ Module.pageReader = (function () {
       return false;
     if (element.getAttribute('tabindex') !== '-1')
       element.tabIndex = -1;
-    element.focus({preventScroll: true});
+    moving = true;
+    try {
+      element.focus({preventScroll: true});
+    } finally {
+      moving = false;
+    }
     return document.activeElement === element;
   }
 
@@ -329,6 +346,9 @@ Module.pageReader = (function () {
   function apply(json) {
     start();
     const told = JSON.parse(json);
+    for (const step of told.q)
+      if (step[0] === 'f')
+        programFocus = step[1];
     const seen = new Set();
     const windows = told.w.map(node => build(node, [0, 0], seen));
     arrange(root, windows, [root.firstChild, again, live]);

@@ -18,12 +18,14 @@ button", "text", "label", "status bar", ...
   await PATH [COUNT]         waits until PATH finds COUNT objects (default 1; 0: it is gone)
   await-name PATH TEXT       waits until the one object PATH finds is named TEXT
   await-description PATH TEXT   the same for its description
+  await-text PATH TEXT       the same for the text it holds
   await-state PATH STATE     waits until the one object PATH finds has the state (such as
                              "enabled"), or lacks it when STATE starts with "!"
   await-focused ROLE NAME    waits until the innermost focused object has that role and name
   extents PATH               where the one object PATH finds says it is on the screen
   press PATH [ACTION]        does the action (default "Press"); prints how long the call took
   set-text PATH TEXT         replaces the text of the one editable object PATH finds
+  focus PATH                 moves the focus onto the one object PATH finds
   listen FILE TYPE...        writes the events of those types to FILE, a line each, until
                              stopped; first the line "ready", once it has registered
   hear-keys FILE MS          listens to every key, as a screen reader does, answering for a
@@ -258,6 +260,14 @@ def command_await_description(args):
     )
 
 
+def command_await_text(args):
+    def text():
+        node = the_one(args.pid, args.path)
+        return guarded("text", node.get_text, 0, guarded("length", node.get_character_count))
+
+    await_value(args, f"{args.path} holding {args.text}", text, lambda got: got == args.text)
+
+
 def command_await_state(args):
     wanted = args.state.lstrip("!")
     present = not args.state.startswith("!")
@@ -303,6 +313,13 @@ def command_set_text(args):
     if not guarded(f"text of {args.path}", node.set_text_contents, args.text):
         raise Failure(f"{args.path} refused the text {args.text!r}")
     print(f"{args.path} := {args.text}")
+
+
+def command_focus(args):
+    node = the_one(args.pid, args.path)
+    if not guarded(f"focus on {args.path}", node.grab_focus):
+        raise Failure(f"{args.path} refused the focus")
+    print(f"focus on {args.path}")
 
 
 def command_listen(args):
@@ -393,6 +410,10 @@ def main():
     wait_name.add_argument("path")
     wait_name.add_argument("text")
     wait_name.set_defaults(run=command_await_name)
+    wait_text = sub.add_parser("await-text")
+    wait_text.add_argument("path")
+    wait_text.add_argument("text")
+    wait_text.set_defaults(run=command_await_text)
     wait_description = sub.add_parser("await-description")
     wait_description.add_argument("path")
     wait_description.add_argument("text")
@@ -416,6 +437,9 @@ def main():
     set_text.add_argument("path")
     set_text.add_argument("text")
     set_text.set_defaults(run=command_set_text)
+    focus = sub.add_parser("focus")
+    focus.add_argument("path")
+    focus.set_defaults(run=command_focus)
     listen = sub.add_parser("listen")
     listen.add_argument("file")
     listen.add_argument("types", nargs="+")

@@ -122,8 +122,17 @@ reader_press() {
     atspi press "$1"
 }
 reader_await() { atspi await "$1" "$2"; }
-# A browser's edit box is an "entry" to AT-SPI, Qt's a "text".
-reader_set_text() { atspi set-text "${1//text:/entry:}" "$2"; }
+# A browser's edit box is an "entry" to AT-SPI, Qt's a "text". Neither browser takes a text set
+# through AT-SPI into a page's edit box (Firefox says it did and leaves the box as it was), so
+# the reader does what its user does: moves onto the box, selects what it holds and types.
+reader_set_text() {
+    local path=${1//text:/entry:}
+    atspi focus "$path" >/dev/null
+    atspi await-focused entry "${path##*:}" >/dev/null
+    xdotool key ctrl+a
+    xdotool type "$2"
+    atspi await-text "$path" "$2" >/dev/null
+}
 
 # The page has no windows of the X server's: the settings dialog is found, and clicked, as the
 # page's readers are told it lies on the screen.
