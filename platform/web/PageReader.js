@@ -18,6 +18,10 @@ Module.pageReader = (function () {
   // focus itself.
   let programFocus = null;
   let moving = false;
+  // The windows the program shows, in order. One new to the page comes onto it only when the
+  // focus goes into it, or when nothing is left to play: a reader speaks a box (an alert) as
+  // it comes, and the message the program gave before it is spoken first.
+  let shown = [];
   // How long a focus is left to a reader before the next: a browser tells readers of a focus
   // only once the change is over, and of the last alone.
   const FOCUS_MS = 250;
@@ -295,10 +299,21 @@ Module.pageReader = (function () {
     }, ms || FOCUS_MS);
   }
 
+  function showAll() {
+    if (root)
+      arrange(root, shown, [root.firstChild, again, live]);
+  }
+
   function play(more) {
     steps = steps.concat(more);
     if (later)
       return;
+    playSteps();
+    if (!later)
+      showAll();
+  }
+
+  function playSteps() {
     while (steps.length) {
       const step = steps.shift();
       // A message the program gave before a focus (the winning stone before the box) is left
@@ -324,6 +339,7 @@ Module.pageReader = (function () {
       // names the board to a desktop's reader; and so that the reader, already in the grid,
       // reads the cell alone rather than its whole row (Orca's way on coming into a row from
       // elsewhere).
+      showAll();
       const element = elements.get(step[1]);
       const grid = element && element.parentElement &&
                    element.parentElement.closest('[role=grid]');
@@ -351,7 +367,9 @@ Module.pageReader = (function () {
         programFocus = step[1];
     const seen = new Set();
     const windows = told.w.map(node => build(node, [0, 0], seen));
-    arrange(root, windows, [root.firstChild, again, live]);
+    shown = windows;
+    arrange(root, windows.filter(window => window.parentElement === root),
+            [root.firstChild, again, live]);
     play(told.q);
     // What has gone goes a moment later, once the focus is on its new element.
     const gone = [];
@@ -392,6 +410,7 @@ Module.pageReader = (function () {
     if (root)
       root.remove();
     root = live = again = null;
+    shown = [];
     elements.clear();
   }
 

@@ -84,6 +84,12 @@ chromium_start() {
         --use-angle=swiftshader --enable-unsafe-swiftshader --password-store=basic --kiosk)
     # The sandbox cannot start as root; for anyone else it stays.
     [ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
+    # Debian's Chromium speaks English alone without chromium-l10n, whatever --lang says: the
+    # page is told the language through the languages the profile accepts, as a Chinese
+    # player's Chromium tells it, and nothing offers to translate it.
+    mkdir -p "$work/chromium/Default"
+    printf '{"intl": {"accept_languages": "%s"}, "translate": {"enabled": false}}\n' \
+        "$page_language" >"$work/chromium/Default/Preferences"
     LANG=$lang chromium "${flags[@]}" "$page" >"$work/browser.log" 2>&1 &
     browser=$!
     harness_pids+=("$browser")
@@ -116,7 +122,7 @@ reader_start() {
 # The browsers name an element's one action each their own way.
 reader_press() {
     local action
-    for action in press click activate jump; do
+    for action in press click activate jump select; do
         atspi_try press "$1" "$action" 2>/dev/null && return 0
     done
     atspi press "$1"
