@@ -25,6 +25,9 @@ Module.pageReader = (function () {
   // How long a focus is left to a reader before the next: a browser tells readers of a focus
   // only once the change is over, and of the last alone.
   const FOCUS_MS = 250;
+  // The same for the grid, whose focus a reader speaks at length (its name, size and
+  // description) and, behind on a busy machine, drops should the cell's come first.
+  const GRID_MS = 600;
   // How long a message is left to a reader before a focus that follows it.
   const NOTICE_MS = 1000;
   // How long an element that has gone stays, emptied: a reader that saw the element with its
@@ -348,7 +351,7 @@ Module.pageReader = (function () {
       if (moved)
         steps.unshift(step);
       if (moved || focus(step[1])) {
-        wait();
+        wait(moved ? GRID_MS : FOCUS_MS);
         // Messages are not held: one told after this focus follows it.
         while (steps.length && steps[0][0] === 'm')
           say(steps.shift()[1], live);

@@ -147,6 +147,13 @@ async function readerSetText(page, name, text) {
                 inputType: 'insertReplacementText', data: text})); }`});
 }
 
+// A reader that moves its focus onto the element itself, as a reader takes its user into an
+// edit box to type.
+async function readerFocus(page, role, name) {
+    const node = (await awaitTree(page, tree => tree.one(role, name))).one(role, name);
+    await page.cdp.send('DOM.focus', {backendNodeId: node.backendDOMNodeId});
+}
+
 function cellNames(tree) {
     return tree.all('gridcell').map(Tree.named);
 }
@@ -299,10 +306,18 @@ async function testSettings(game) {
     });
     // A new size: the board's cells and description follow.
     await readerSetText(game.page, '列数', '8');
-    await readerSetText(game.page, '行数', '6');
+    // The other box by its user's typing, once the reader has moved there: the program's focus
+    // follows the reader's, and the keys go where the reader is.
+    await readerFocus(game.page, 'textbox', '行数');
+    await game.page.waitFor("pageAccessible().find(w => w.title == 'Setting').objects" +
+                            ".some(o => o.name == '行数' && o.focused)", 5,
+                            "the program's focus on the box the reader moved to");
+    await game.key('Control+a');
+    await game.page.type('6');
     await game.page.waitFor("pageWindows().find(w => w.title == 'Setting')" +
                             ".items.filter(i => i.kind == 'edit')[1].text == '6'", 5,
-                            "the reader's text in the program's box");
+                            "the text typed in the program's box");
+    await awaitTree(game.page, expect('textbox', '行数'));
     await readerPress(game.page, 'button', '确定');
     tree = await awaitTree(game.page, tree => {
         check(tree.all('dialog').length === 0, 'the dialog stayed');
