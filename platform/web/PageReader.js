@@ -265,10 +265,17 @@ Module.pageReader = (function () {
     }
   }
 
+  // The text last put into a live region, as put.
+  let said = null;
+
   function say(text, region) {
     const message = document.createElement('p');
     message.style.margin = '0';
-    message.textContent = text;
+    // The same text twice running differs by a trailing no-break space, which readers trim:
+    // Orca drops a live region's text that is the same as the one before it (the status after
+    // "开始" is often the status before it).
+    said = text === said ? `${text}\u00a0` : text;
+    message.textContent = said;
     (region || live).replaceChildren(message);
   }
 
@@ -321,9 +328,9 @@ Module.pageReader = (function () {
       const step = steps.shift();
       // A message the program gave before a focus (the winning stone before the box) is left
       // a second to be spoken first, as the program leaves a desktop's reader up to a second.
-      if (step[0] === 'm') {
+      if (step[0] === 'm' || step[0] === 'later') {
         say(step[1], live);
-        if (steps.length && steps[0][0] === 'f') {
+        if (step[0] === 'm' && steps.length && steps[0][0] === 'f') {
           wait(NOTICE_MS);
           return;
         }
@@ -352,9 +359,11 @@ Module.pageReader = (function () {
         steps.unshift(step);
       if (moved || focus(step[1])) {
         wait(moved ? GRID_MS : FOCUS_MS);
-        // Messages are not held: one told after this focus follows it.
-        while (steps.length && steps[0][0] === 'm')
-          say(steps.shift()[1], live);
+        // A message told after the focus is said once the reader has had the focus (told with
+        // it, Orca sometimes let the focus's speech drop it), and holds back no focus after it.
+        if (!moved)
+          for (let i = 0; i < steps.length && steps[i][0] === 'm'; i++)
+            steps[i] = ['later', steps[i][1]];
         return;
       }
     }
@@ -413,6 +422,7 @@ Module.pageReader = (function () {
     if (root)
       root.remove();
     root = live = again = null;
+    said = null;
     shown = [];
     elements.clear();
   }

@@ -77,13 +77,13 @@ class Tree {
     }
 
     // The text of a live region the program speaks through: the second for its messages, the
-    // first for the name of what has the focus, told again.
+    // first for the name of what has the focus, told again; as a reader says it, trimmed.
     live(which = 1) {
         const regions = this.nodes.filter(n => Tree.role(n) === 'status' &&
                                                Tree.property(n, 'live') === 'polite');
         check(regions.length === 2, `${regions.length} polite live regions, not two`);
         return this.under(regions[which]).filter(n => Tree.role(n) === 'StaticText')
-            .map(Tree.named).join('');
+            .map(Tree.named).join('').trim();
     }
 
     outline() {
