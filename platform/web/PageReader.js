@@ -25,8 +25,9 @@ Module.pageReader = (function () {
   // How long a focus is left to a reader before the next: a browser tells readers of a focus
   // only once the change is over, and of the last alone.
   const FOCUS_MS = 250;
-  // The same for the grid, whose focus a reader speaks at length (its name, size and
-  // description) and, behind on a busy machine, drops should the cell's come first.
+  // The same for a window come to the front and for a grid, whose focus a reader speaks at
+  // length (a grid's name, size and description) and, behind on a busy machine, drops should
+  // the next come first.
   const GRID_MS = 600;
   // How long a message is left to a reader before a focus that follows it.
   const NOTICE_MS = 1000;
@@ -98,6 +99,19 @@ Module.pageReader = (function () {
     return true;
   }
 
+  // A reader's click on an element: the object's own action.
+  function clicked(e) {
+    if (!root || !root.contains(e.target))
+      return;
+    // A text given just before, by the same reader, comes first.
+    root.querySelectorAll('input').forEach(typed);
+    const element = e.target.closest('[data-reader-id]');
+    if (element && root.contains(element)) {
+      e.preventDefault();
+      act(element, 'press');
+    }
+  }
+
   function start() {
     if (root)
       return;
@@ -143,15 +157,9 @@ Module.pageReader = (function () {
     // boxes here do nothing of their own with them.
     for (const type of ['cut', 'copy', 'paste'])
       root.addEventListener(type, e => e.preventDefault());
-    root.addEventListener('click', e => {
-      // A text given just before, by the same reader, comes first.
-      root.querySelectorAll('input').forEach(typed);
-      const element = e.target.closest('[data-reader-id]');
-      if (element && root.contains(element)) {
-        e.preventDefault();
-        act(element, 'press');
-      }
-    });
+    // On the document, not on the elements' own: the browsers tell readers that everything
+    // under a click listener is "clickable", and it would be said with every window.
+    document.addEventListener('click', clicked);
     // A reader that moves the focus itself (onto an edit box to type into it, say) moves the
     // program's, so that the keys typed next are the box's.
     root.addEventListener('focusin', e => {
@@ -351,14 +359,23 @@ Module.pageReader = (function () {
       // elsewhere).
       showAll();
       const element = elements.get(step[1]);
-      const grid = element && element.parentElement &&
+      // A focus that comes onto the page from outside every window (at the start) goes to its
+      // window first, as a desktop's reader names a window that comes to the front: a reader
+      // that was somewhere inside it already (Orca, after the page's loading texts had gone)
+      // would not name it otherwise.
+      const top = element && element.parentElement &&
+                  [...root.children].find(child => child !== element && child.contains(element));
+      const entered = top && !root.contains(document.activeElement) &&
+                      focus(top.dataset.readerKey);
+      const grid = !entered && element && element.parentElement &&
                    element.parentElement.closest('[role=grid]');
-      const moved = grid && !grid.contains(document.activeElement) &&
-                    focus(grid.dataset.readerKey);
+      const moved = entered || (grid && !grid.contains(document.activeElement) &&
+                                focus(grid.dataset.readerKey));
       if (moved)
         steps.unshift(step);
       if (moved || focus(step[1])) {
-        wait(moved ? GRID_MS : FOCUS_MS);
+        const now = document.activeElement;
+        wait(entered || (now && now.getAttribute('role') === 'grid') ? GRID_MS : FOCUS_MS);
         // A message told after the focus is said once the reader has had the focus (told with
         // it, Orca sometimes let the focus's speech drop it), and holds back no focus after it.
         if (!moved)
@@ -417,6 +434,7 @@ Module.pageReader = (function () {
     if (watch)
       clearInterval(watch);
     watch = null;
+    document.removeEventListener('click', clicked);
     document.removeEventListener('keydown', forwardStray);
     document.removeEventListener('keyup', forwardStray);
     if (root)

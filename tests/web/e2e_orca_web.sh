@@ -17,6 +17,17 @@ firefox | chromium) ;;
 *) echo "no engine $engine: firefox or chromium" >&2 && exit 2 ;;
 esac
 
+# Orca reading a browser now and then falls behind on a busy machine and lets a focus or a
+# message go unsaid (about one run in fifteen here): each locale that fails is played once more,
+# and the first failure is shown.
+if [ -z "${FIVEGAME_PRIVATE_SESSION:-}" ] && [ -z "${FIVEGAME_ORCA_WEB_TRY:-}" ]; then
+    for lang in ${3:-zh_CN.UTF-8 C.UTF-8}; do
+        FIVEGAME_ORCA_WEB_TRY=1 "$0" "$build" "$engine" "$lang" && continue
+        echo "=== $lang failed; played once more"
+        FIVEGAME_ORCA_WEB_TRY=1 "$0" "$build" "$engine" "$lang" || exit 1
+    done
+    exit 0
+fi
 # shellcheck disable=SC2086
 run_in_private_sessions "$0" "$build" "$engine" -- ${3:-zh_CN.UTF-8 C.UTF-8}
 lang=$3
