@@ -28,7 +28,7 @@ Module.pageReader = (function () {
   // The same for a window come to the front and for a grid, whose focus a reader speaks at
   // length (a grid's name, size and description) and, behind on a busy machine, drops should
   // the next come first.
-  const GRID_MS = 600;
+  const GRID_MS = 1000;
   // How long a message is left to a reader before a focus that follows it.
   const NOTICE_MS = 1000;
   // How long an element that has gone stays, emptied: a reader that saw the element with its
