@@ -323,6 +323,8 @@ Module.pageReader = (function () {
   }
 
   function play(more) {
+    if (!root)
+      return;
     steps = steps.concat(more);
     if (later)
       return;
@@ -434,6 +436,11 @@ Module.pageReader = (function () {
     if (watch)
       clearInterval(watch);
     watch = null;
+    // Nothing left to play once the program has ended.
+    if (later)
+      clearTimeout(later);
+    later = null;
+    steps = [];
     document.removeEventListener('click', clicked);
     document.removeEventListener('keydown', forwardStray);
     document.removeEventListener('keyup', forwardStray);
