@@ -702,7 +702,9 @@ class Browser {
         if (this.xserver)
             this.xserver.stop();
         this.puppeteer = this.driver = this.server = this.xserver = null;
-        fs.rmSync(this.profile, {recursive: true, force: true});
+        // A browser's own processes can still be writing into it a moment after the browser
+        // is stopped (WebKit's shader cache): tried again for up to 5.5 s.
+        fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
     }
 }
 
@@ -794,7 +796,7 @@ class Browsers {
             this.bus.stop();
         this.bus = this.settled = null;
         if (this.folder)
-            fs.rmSync(this.folder, {recursive: true, force: true});
+            fs.rmSync(this.folder, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
     }
 }
 
