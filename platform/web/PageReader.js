@@ -317,9 +317,14 @@ Module.pageReader = (function () {
     }, ms || FOCUS_MS);
   }
 
+  // The page's own children of the root, before the windows: the style and the live regions.
+  function ownChildren() {
+    return [root.firstChild, again, live];
+  }
+
   function showAll() {
     if (root)
-      arrange(root, shown, [root.firstChild, again, live]);
+      arrange(root, shown, ownChildren());
   }
 
   function play(more) {
@@ -400,7 +405,7 @@ Module.pageReader = (function () {
     const windows = told.w.map(node => build(node, [0, 0], seen));
     shown = windows;
     arrange(root, windows.filter(window => window.parentElement === root),
-            [root.firstChild, again, live]);
+            ownChildren());
     play(told.q);
     // What has gone goes a moment later, once the focus is on its new element.
     const gone = [];

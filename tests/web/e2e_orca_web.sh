@@ -139,9 +139,10 @@ reader_press() {
     atspi press "$1"
 }
 reader_await() { atspi await "$1" "$2"; }
-# A browser's edit box is an "entry" to AT-SPI, Qt's a "text". Neither browser takes a text set
-# through AT-SPI into a page's edit box (Firefox says it did and leaves the box as it was), so
-# the reader does what its user does: moves onto the box, selects what it holds and types.
+# A browser's edit box is an "entry" to AT-SPI, Qt's a "text". Firefox takes no text set through
+# AT-SPI into a page's edit box (it says it did and leaves the box as it was), so in both
+# browsers the reader does what its user does: moves onto the box, selects what it holds and
+# types.
 reader_set_text() {
     local path=${1//text:/entry:}
     atspi focus "$path" >/dev/null
